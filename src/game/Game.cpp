@@ -1,0 +1,17 @@
+#include "Game.h"
+
+#include <pc/Audio/IAudioManager.h>
+#include <pc/Audio/TrackerMusicPlayer.h>
+
+PsxGpu* gpu = nullptr;
+
+void Game::prepare() {
+    setWindowTitle(kTitle);
+    gpu = &psxGpu;
+    ::audioManager = &audioManager;
+    ::trackerMusicPlayer = &trackerMusicPlayer;
+    eastl::function<void()> afterLayout = [] {};
+    cdLoader.loadLayout(afterLayout);
+}
+
+void Game::update() {}

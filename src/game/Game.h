@@ -1,0 +1,18 @@
+// The game: everything the console game holds, on top of the PC host.
+#pragma once
+
+#include <engine/CDLoader.h>
+#include <pc/PCApplication.h>
+
+class Game : public PCApplication {
+public:
+    static constexpr const char* kTitle = "Korum Velsa PS";
+
+    void prepare() override;
+    void update() override;
+
+    CDLoader cdLoader;
+};
+
+// The services the rest of the program reaches without a Game reference.
+extern PsxGpu* gpu;

@@ -1,0 +1,19 @@
+// The developer overlay: frame rate, window size, presentation path and the
+// emulated video memory.
+#include "PCApplication.h"
+
+#include <imgui.h>
+
+void PCApplication::drawDebugWindows() {
+    if (ImGui::Begin("Debug")) {
+        ImGui::Text("FPS: %.2f", clock.framesPerSecond);
+        ImGui::Text("ww: %d, wh: %d", windowWidth, windowHeight);
+        ImGui::Text("crt: %d", crtEnabled ? 1 : 0);
+        ImDrawList* drawList = ImGui::GetWindowDrawList();
+        // Video memory keeps the console's mask bits in alpha; show it opaque.
+        drawList->AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
+        ImGui::Image(ImTextureID(psxGpu.vramTexture[psxGpu.bufferIndex]), ImVec2(1024, 512), ImVec2(0, 0), ImVec2(1, 1));
+        drawList->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    }
+    ImGui::End();
+}

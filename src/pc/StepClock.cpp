@@ -1,0 +1,19 @@
+#include "StepClock.h"
+
+#include <cmath>
+
+bool StepClock::advance(float dt, bool turbo) {
+    float rate = 1.0f / dt;
+    if (std::isinf(rate) && rate > 0) rate = 0.0f;
+    framesPerSecond = std::lerp(framesPerSecond, rate, 0.1f);
+    if (accumulator + dt > 10.0f * frameTime) {
+        accumulator = frameTime;
+    } else {
+        accumulator += dt;
+    }
+    if (turbo) {
+        accumulator = frameTime;
+        return true;
+    }
+    return accumulator >= frameTime;
+}

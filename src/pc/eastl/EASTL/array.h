@@ -1,0 +1,6 @@
+#pragma once
+#include <array>
+
+namespace eastl {
+using std::array;
+}

@@ -1,0 +1,2 @@
+#pragma once
+#include <EASTL/hash_map.h>

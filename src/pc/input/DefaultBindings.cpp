@@ -1,0 +1,7 @@
+#include "DefaultBindings.h"
+
+#include "ActionMapping.h"
+
+void registerPadActions(ActionMapping&) {}
+
+void setDefaultBindings(ActionMapping&) {}
