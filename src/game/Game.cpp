@@ -3,8 +3,6 @@
 #include <pc/Audio/IAudioManager.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
 
-PsxGpu* gpu = nullptr;
-
 void Game::prepare() {
     setWindowTitle(kTitle);
     gpu = &psxGpu;

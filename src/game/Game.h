@@ -13,6 +13,3 @@ public:
 
     CDLoader cdLoader;
 };
-
-// The services the rest of the program reaches without a Game reference.
-extern PsxGpu* gpu;

@@ -2,6 +2,8 @@
 
 #include "GlFramebuffer.h"
 
+PsxGpu* gpu = nullptr;
+
 void PsxGpu::init() {
     vramWidth = 1024;
     vramHeight = 512;

@@ -51,3 +51,6 @@ public:
 private:
     std::chrono::steady_clock::time_point startTime{};
 };
+
+// The GPU every packet writer draws through; set by the game's preparation.
+extern PsxGpu* gpu;
