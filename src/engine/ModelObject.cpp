@@ -1,8 +1,12 @@
 #include "ModelObject.h"
 
+#include <pc/Gte.h>
+
 #include <algorithm>
 
 void ModelObject::updateWorldBounds() {
+    for (size_t i = 0; i < 9; ++i) gte.RT[i] = int16_t(rotation.m[i]);
+    gte.TR = {position.x.raw(), position.y.raw(), position.z.raw()};
     const psyqo::Vec3& lo = localBounds.min;
     const psyqo::Vec3& hi = localBounds.max;
     for (int corner = 0; corner < 8; ++corner) {
