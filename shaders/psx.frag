@@ -1,27 +1,37 @@
 // The console's rasteriser rules for one fragment: texturing from video
 // memory, modulation, dithering to 15 bits, semi-transparency and the mask
 // bit. Colours are computed in the console's integer steps, so what lands in
-// video memory is exactly a 15-bit colour plus the mask bit in alpha.
+// video memory is a 15-bit colour with the mask bit in alpha (0 or 1).
 //
-// Per-texel semi-transparency. GL blending is one fixed equation per draw
-// (the semi-transparency mode of the draw mode), switched on for a run of
-// semi-transparent primitives; on the console only texels whose bit 15 is
-// set blend, the others of the same primitive stay opaque. So a run of
-// semi-transparent primitives that samples textures is drawn twice with the
-// same vertices (u_semiPass):
-//   1  blending off: only fragments that are opaque (texels without bit 15)
-//   2  blending on:  only fragments that blend (texels with bit 15, and all
-//      of an untextured primitive)
-// and draw 2 tests depth with GL_GREATER so that a primitive's blended
-// fragment is not laid over a pixel that a later primitive of the run wrote
-// in draw 1 (see include/mask_depth.glsl for what depth holds). Runs of
-// opaque primitives are drawn once with u_semiPass 0, all fragments; runs of
-// untextured semi-transparent primitives once with u_semiPass 2.
+// Per-texel semi-transparency. GL blending is one equation per draw call,
+// switched on for a run of semi-transparent primitives; on the console only
+// texels whose bit 15 is set blend, the others of the same primitive stay
+// opaque. So the back end draws a run of semi-transparent primitives that
+// samples textures twice from the same vertices, telling this shader which
+// fragments to keep (u_semiPass):
+//   0  all fragments (opaque runs)
+//   1  only opaque fragments: texels without bit 15; blending off
+//   2  only blending fragments: texels with bit 15 and every fragment of an
+//      untextured primitive; blending on
+//   3  as 2, for the second draw of mode 0 with mask checking (below)
+// The fragment depth is the primitive's place in the frame (later is deeper,
+// a fill or the start of a frame resets it to 0), and the second draw of a
+// two-part run passes only where its depth is greater than what is stored:
+// a blending texel is not laid over a pixel a later primitive of the same
+// run drew in the first draw.
 //
-// GL blends in 8 bits per channel; to keep the console's halving and
-// quartering of F, F is rounded down to an even (mode 0) or a multiple of
-// four (mode 3) 15-bit value before blending (u_semiMode).
-#include "include/mask_depth.glsl"
+// Mask checking (u_maskCheck) is done by blending on the destination alpha,
+// the mask bit of the pixel underneath: with factors 1 - Da on the fragment
+// and Da (or 1) on video memory a masked pixel keeps its colour and mask
+// bit, exactly and for every fragment in drawing order. For that the shader
+// hands over F already scaled where the mode scales it: F/4 for mode 3, and
+// F/2 for mode 0, whose B/2 comes from a constant factor that also halves
+// masked pixels; draw 3 then doubles those back (it writes 1 to be
+// multiplied by the destination colour, and its own mask bit in alpha).
+//
+// GL blends in 8 bits per channel; to keep the console's rounding of halves
+// and quarters, F is rounded down to an even value (mode 0) or a multiple of
+// four (mode 3) before any blending.
 
 noperspective in vec3 v_colour;
 noperspective in vec2 v_texcoord;
@@ -94,17 +104,17 @@ void main() {
     }
 
     if (u_semiPass == 1 && blends) discard;
-    if (u_semiPass == 2) {
+    if (u_semiPass >= 2) {
         if (!blends) discard;
-        if (u_semiMode == 0) rgb &= ~1;
-        if (u_semiMode == 3) rgb &= ~3;
+        if (u_semiPass == 3) {
+            fragColor = vec4(1.0, 1.0, 1.0, float(maskBit));
+            gl_FragDepth = v_depth;
+            return;
+        }
+        if (u_semiMode == 0) rgb = u_maskCheck != 0 ? rgb >> 1 : rgb & ~1;
+        if (u_semiMode == 3) rgb = u_maskCheck != 0 ? rgb >> 2 : rgb & ~3;
     }
 
     fragColor = vec4(vec3(rgb) / 31.0, float(maskBit));
-    if (maskBit != 0)
-        gl_FragDepth = kMaskedDepth;
-    else if (u_maskCheck != 0)
-        gl_FragDepth = (1.0 - v_depth) * kDepthUnit;
-    else
-        gl_FragDepth = v_depth;
+    gl_FragDepth = v_depth;
 }

@@ -10,33 +10,49 @@
 
 PsxGpu* gpu = nullptr;
 
-namespace {
-
-// Depth mirrors the mask bit of every pixel (shaders/include/mask_depth.glsl):
-// 0 is a masked pixel, anything above it unmasked. Unmasked pixels carry the
-// place in the frame of the primitive that drew them, so later primitives
-// get larger depths; a fill or the start of a frame resets them to the
-// lowest unmasked value.
-constexpr float kDepthUnit = 1.0f / 16777216.0f;
-constexpr float kUnmaskedDepth = kDepthUnit;
-constexpr int32_t kLastOrderedPrimitive = (1 << 24) - 3;
-
-float depthOfPrimitive(int32_t index) { return float(std::clamp(index, 0, kLastOrderedPrimitive) + 2) * kDepthUnit; }
-
-// Semi-transparency modes: B the pixel in video memory, F the fragment. The
-// alpha channel carries the mask bit, which is written, never blended.
-struct BlendState {
+// GL blending for one draw. B is the pixel in video memory, F the fragment,
+// Da the mask bit of the pixel; colour and alpha have factors of their own,
+// and the alpha channel (the mask bit) is only ever added.
+struct GpuBlendState {
     GLenum colourEquation;
-    GLenum sourceFactor;
-    GLenum destFactor;
+    GLenum sourceColour, destColour;
+    GLenum sourceAlpha, destAlpha;
     GLfloat constant;
 };
-constexpr BlendState kBlendStates[4] = {
-    {GL_FUNC_ADD, GL_CONSTANT_COLOR, GL_CONSTANT_COLOR, 0.5f},  // B/2 + F/2
-    {GL_FUNC_ADD, GL_ONE, GL_ONE, 0.0f},                        // B + F
-    {GL_FUNC_REVERSE_SUBTRACT, GL_ONE, GL_ONE, 0.0f},           // B - F
-    {GL_FUNC_ADD, GL_CONSTANT_COLOR, GL_ONE, 0.25f},            // B + F/4
+
+namespace {
+
+// A fragment's depth is its primitive's place in the frame: later primitives
+// lie deeper, and a fill or the start of a frame resets video memory to 0.
+// Only the second draw of a two-part semi-transparent run tests it (psx.frag).
+constexpr float kDepthUnit = 1.0f / 16777216.0f;
+constexpr int32_t kLastOrderedPrimitive = (1 << 24) - 2;
+
+float depthOfPrimitive(int32_t index) { return float(std::clamp(index, 0, kLastOrderedPrimitive) + 1) * kDepthUnit; }
+
+// The four semi-transparency modes. The mask bit written is F's.
+constexpr GpuBlendState kSemiTransparent[4] = {
+    {GL_FUNC_ADD, GL_CONSTANT_COLOR, GL_CONSTANT_COLOR, GL_ONE, GL_ZERO, 0.5f},    // B/2 + F/2
+    {GL_FUNC_ADD, GL_ONE, GL_ONE, GL_ONE, GL_ZERO, 0.0f},                          // B + F
+    {GL_FUNC_REVERSE_SUBTRACT, GL_ONE, GL_ONE, GL_ONE, GL_ZERO, 0.0f},             // B - F
+    {GL_FUNC_ADD, GL_CONSTANT_COLOR, GL_ONE, GL_ONE, GL_ZERO, 0.25f},              // B + F/4
 };
+
+// The same with the mask checked: F counts only where Da is 0 (the shader
+// has already scaled F by the mode's half or quarter), and a masked pixel
+// keeps its mask bit. Mode 0 halves masked pixels too; kRestoreMasked
+// doubles them back in a second draw.
+constexpr GpuBlendState kSemiTransparentChecked[4] = {
+    {GL_FUNC_ADD, GL_ONE_MINUS_DST_ALPHA, GL_CONSTANT_COLOR, GL_ZERO, GL_ONE, 0.5f},
+    {GL_FUNC_ADD, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE, 0.0f},
+    {GL_FUNC_REVERSE_SUBTRACT, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE, 0.0f},
+    {GL_FUNC_ADD, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE, 0.0f},
+};
+constexpr GpuBlendState kRestoreMasked = {GL_FUNC_ADD, GL_DST_COLOR, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_ONE, 0.0f};
+
+// Opaque drawing with the mask checked: F where Da is 0, B where it is 1.
+constexpr GpuBlendState kOpaqueChecked = {GL_FUNC_ADD, GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+                                       GL_ONE, 0.0f};
 
 // The vertex buffer's layout, attribute by attribute (GpuVertex).
 struct VertexAttribute {
@@ -101,7 +117,6 @@ void PsxGpu::init() {
     maskCheckLocation = glGetUniformLocation(program, "u_maskCheck");
     semiPassLocation = glGetUniformLocation(program, "u_semiPass");
     semiModeLocation = glGetUniformLocation(program, "u_semiMode");
-    maskProgram = linkProgram("shaders/fullscreen_tri.vert", "shaders/vram_mask.frag");
 
     vramWidth = kVramWidth;
     vramHeight = kVramHeight;
@@ -115,7 +130,7 @@ void PsxGpu::init() {
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 0);
-        glClearDepth(kUnmaskedDepth);
+        glClearDepth(0.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
@@ -132,11 +147,8 @@ void PsxGpu::init() {
         else
             glVertexAttribPointer(a.location, a.components, a.type, GL_FALSE, sizeof(GpuVertex), offset);
     }
-    glGenVertexArrays(1, &emptyVertexArray);
     glBindVertexArray(0);
 
-    glUseProgram(maskProgram);
-    glUniform1i(glGetUniformLocation(maskProgram, "tex"), 0);
     glUseProgram(program);
     glUniform1i(vramTexLocation, 0);
     // Until the first texture-window command there is no window.
@@ -175,13 +187,15 @@ void PsxGpu::renderFrame() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 
-    // Depth is only a mirror of the mask bits; last frame's values are stale.
-    mirrorMaskToDepth({0, 0, int16_t(vramWidth), int16_t(vramHeight)});
+    // Depth orders the primitives of this frame only.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearDepth(0.0);
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     blendMode = -1;
     setBlendMode(drawMode);
     blendEnabled = false;
-    glDisable(GL_BLEND);
 
     drawArea = {0, displayTop(bufferIndex), kDisplayWidth - 1, displayTop(bufferIndex) + kDisplayHeight - 1};
     resetDrawOffset();
@@ -253,41 +267,49 @@ bool PsxGpu::uploadToVram(eastl::span<const uint16_t> pixels, const VramRect& re
 }
 
 void PsxGpu::executeCommand(const Fragment* fragment) {
+    // Mode 0 with the mask checked is drawn in two steps that must not
+    // interleave between primitives: one primitive per batch.
+    if (blendEnabled && maskCheck && blendMode == 0) flush();
     primitiveDepth = depthOfPrimitive(primitiveIndex);
     decoder.execute(*fragment);
 }
 
-// A semi-transparent batch that samples textures is drawn twice: first the
-// texels without their semi-transparency bit, opaque, then the others,
-// blended. The second draw keeps to pixels no later primitive of the batch
-// drew in the first (see psx.frag).
 void PsxGpu::flush() {
     if (batch.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(size_t(batch.size()) * sizeof(GpuVertex)), batch.data());
     glBindVertexArray(vertexArray);
-    const GLenum checked = GL_LESS;
+    const GpuBlendState* opaque = maskCheck ? &kOpaqueChecked : nullptr;
     if (!blendEnabled) {
-        drawBatch(SemiPass::All, false, maskCheck ? checked : GL_ALWAYS);
-    } else if (!batch.hasTextured()) {
-        drawBatch(SemiPass::SemiTransparent, true, maskCheck ? checked : GL_ALWAYS);
+        drawBatch(SemiPass::All, opaque, GL_ALWAYS);
     } else {
-        drawBatch(SemiPass::Opaque, false, maskCheck ? checked : GL_ALWAYS);
-        drawBatch(SemiPass::SemiTransparent, true, maskCheck ? checked : GL_GREATER);
+        // Texels without their semi-transparency bit stay opaque: a textured
+        // run is drawn in two parts (psx.frag), the second kept off what later
+        // primitives of the run drew in the first.
+        const bool twoParts = batch.hasTextured();
+        if (twoParts) drawBatch(SemiPass::Opaque, opaque, GL_ALWAYS);
+        const int32_t mode = std::max(blendMode, 0);
+        drawBatch(SemiPass::SemiTransparent, maskCheck ? &kSemiTransparentChecked[mode] : &kSemiTransparent[mode],
+                  twoParts ? GL_GREATER : GL_ALWAYS);
+        if (maskCheck && mode == 0) drawBatch(SemiPass::RestoreMasked, &kRestoreMasked, GL_GEQUAL);
     }
     batch.clear();
     if (syncAfterDraw) syncVram();
 }
 
-void PsxGpu::drawBatch(SemiPass pass, bool blend, GLenum depthFunc) {
+void PsxGpu::drawBatch(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc) {
     if (pass != lastPass) {
         glUniform1i(semiPassLocation, GLint(pass));
         lastPass = pass;
     }
-    if (blend)
+    if (blend) {
         glEnable(GL_BLEND);
-    else
+        glBlendEquationSeparate(blend->colourEquation, GL_FUNC_ADD);
+        glBlendFuncSeparate(blend->sourceColour, blend->destColour, blend->sourceAlpha, blend->destAlpha);
+        glBlendColor(blend->constant, blend->constant, blend->constant, blend->constant);
+    } else {
         glDisable(GL_BLEND);
+    }
     glDepthFunc(depthFunc);
     glDepthMask(GL_TRUE);
     glDrawArrays(GL_TRIANGLES, 0, batch.size());
@@ -310,10 +332,6 @@ void PsxGpu::setBlendMode(uint16_t word) {
     if (mode == blendMode) return;
     flush();
     blendMode = mode;
-    const BlendState& s = kBlendStates[mode];
-    glBlendEquationSeparate(s.colourEquation, GL_FUNC_ADD);
-    glBlendFuncSeparate(s.sourceFactor, s.destFactor, GL_ONE, GL_ZERO);
-    glBlendColor(s.constant, s.constant, s.constant, s.constant);
     glUniform1i(semiModeLocation, mode);
 }
 
@@ -328,10 +346,6 @@ void PsxGpu::setSemiTransparent(bool on) {
     if (on == blendEnabled) return;
     flush();
     blendEnabled = on;
-    if (on)
-        glEnable(GL_BLEND);
-    else
-        glDisable(GL_BLEND);
 }
 
 void PsxGpu::setTextureWindow(const gp0::TextureWindow& window) {
@@ -380,7 +394,7 @@ void PsxGpu::fill(const VramRect& rect, uint32_t colour) {
     // A fill writes the colour with the mask bit clear, ignoring the mask
     // settings, as the console's does.
     glClearColor(channel5(colour, 0), channel5(colour, 8), channel5(colour, 16), 0.0f);
-    glClearDepth(kUnmaskedDepth);
+    glClearDepth(0.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     applyScissor();
 }
@@ -399,24 +413,7 @@ void PsxGpu::copy(const VramCopy& c) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, samplingCopy());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget());
     blit(dest, dest);
-    mirrorMaskToDepth(dest);
     applyScissor();
-}
-
-void PsxGpu::mirrorMaskToDepth(const VramRect& rect) {
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.x, rect.y, rect.width, rect.height);
-    glUseProgram(maskProgram);
-    glBindVertexArray(emptyVertexArray);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDisable(GL_BLEND);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_ALWAYS);
-    glDepthMask(GL_TRUE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (blendEnabled) glEnable(GL_BLEND);
-    glUseProgram(program);
 }
 
 void PsxGpu::pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c) {

@@ -17,6 +17,9 @@
 #include <chrono>
 #include <cstdint>
 
+// GL blending of one draw call (PsxGpu.cpp).
+struct GpuBlendState;
+
 // An ordering table to relink when the frame ends: its entry 0 and the number
 // of entries above it.
 struct OrderingTableRange {
@@ -105,22 +108,18 @@ public:
 
 private:
     // Which texels a draw of a semi-transparent batch writes (see psx.frag).
-    enum class SemiPass : GLint { All = 0, Opaque = 1, SemiTransparent = 2 };
+    enum class SemiPass : GLint { All = 0, Opaque = 1, SemiTransparent = 2, RestoreMasked = 3 };
 
     GLuint drawTarget() const { return vramFramebuffer[bufferIndex]; }
     GLuint samplingCopy() const { return vramFramebuffer[1 - bufferIndex]; }
     void applyScissor();
-    void drawBatch(SemiPass pass, bool blend, GLenum depthFunc);
-    // Rebuilds the depth mirror of the mask bits within a block of the draw
-    // target from the sampling copy (see shaders/include/mask_depth.glsl).
-    void mirrorMaskToDepth(const VramRect& rect);
+    // One draw call of the batch; no blend state means blending off.
+    void drawBatch(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc);
 
     GpuCommandDecoder decoder{*this};
     VertexBatch batch;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
-    GLuint maskProgram = 0;
-    GLuint emptyVertexArray = 0;
     DrawArea drawArea;
     int32_t drawOffsetX = 0;
     int32_t drawOffsetY = 0;
