@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+struct Camera;
+struct ModelInstance;
+
 // The pose of an object or of one joint.
 struct Transform {
     Matrix33 rotation;
@@ -33,4 +36,13 @@ struct ModelObject : Transform {
     // The box around the eight corners of `localBounds` turned by `rotation`
     // and moved to `position`. Leaves rotation and position in the GTE.
     void updateWorldBounds();
+
+    // Loads RT and TR with the object's transform relative to the camera and
+    // returns the camera-space depth of its origin. Without rotation RT must
+    // already hold the camera rotation.
+    int32_t loadTransform(const Camera& camera, bool hasRotation) const;
+
+    // Culls the object, then draws every enabled part of `instance` (the
+    // object's model) with the object's transform, as the fog state selects.
+    void draw(const ModelInstance& instance, const Camera& camera) const;
 };
