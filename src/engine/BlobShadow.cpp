@@ -52,7 +52,11 @@ void drawShadowDisc(int32_t radius, int32_t depth) {
         PacketGroup group(arena);
         group.addWord(drawMode(kModeSubtract));
         if (auto* t = group.add<gpuprim::GouraudTriangle>())
-            *t = {command(gpuprim::GouraudTriangle::kCode, kRimShade) | kSemiTransparent, xy0, kRimShade, xy1, kCentreShade,
+            *t = {command(gpuprim::GouraudTriangle::kCode, kRimShade) | kSemiTransparent,
+                  xy0,
+                  kRimShade,
+                  xy1,
+                  kCentreShade,
                   xy2};
         group.addWord(drawMode(kModeAdd));
         group.insert(table, index);

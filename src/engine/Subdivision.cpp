@@ -26,8 +26,12 @@ struct PiecePoint {
     uint32_t colour;
 };
 
-PiecePoint corner(const SubdivisionContext& c, int i, int screen) { return {c.screen[screen], c.cornerUv[i], c.cornerColor[i]}; }
-PiecePoint mid(const SubdivisionContext& c, int work, int screen) { return {c.screen[screen], c.uvWork[work], c.colorWork[work]}; }
+PiecePoint corner(const SubdivisionContext& c, int i, int screen) {
+    return {c.screen[screen], c.cornerUv[i], c.cornerColor[i]};
+}
+PiecePoint mid(const SubdivisionContext& c, int work, int screen) {
+    return {c.screen[screen], c.uvWork[work], c.colorWork[work]};
+}
 
 int32_t pieceDepth(const SubdivisionContext& c) { return std::clamp(c.depth, 0, OrderingTable::kMaxDepth); }
 
