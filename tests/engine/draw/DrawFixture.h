@@ -237,3 +237,19 @@ inline Camera gameCamera(Angle pitch, Angle yaw, psyqo::Vec3 position = {}) {
 }
 
 }  // namespace drawtest
+
+namespace drawtest {
+
+// Where the camera shows a world point, computed on a copy of the registers.
+inline uint32_t projectWorld(const Camera& camera, int32_t x, int32_t y, int32_t z) {
+    const Gte saved = gte;
+    camera.loadRotation();
+    gte.VXY[0] = {};
+    gte.VZ[0] = 0;
+    uint32_t out = 0;
+    camera.project(psyqo::Vec3::fromRaw(x, y, z), out);
+    gte = saved;
+    return out;
+}
+
+}  // namespace drawtest
