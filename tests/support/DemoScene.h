@@ -1,0 +1,247 @@
+// The demo level as the game loads a level (through the loader queue, its
+// textures placed in video memory), with the demo figure standing in it, and
+// one frame of it drawn the way the game's frame draw does: arena reset,
+// screen set-up, level objects, the figure and its shadow, billboards, the
+// ordering table chained, then a line of text. Header-only: the engine tests
+// and the benchmarks include it; both link the engine.
+#pragma once
+
+#include "TestFiles.h"
+
+#include <characters/CharacterObject.h>
+#include <engine/CDLoader.h>
+#include <engine/Camera.h>
+#include <engine/Fog.h>
+#include <engine/FramePackets.h>
+#include <engine/GteLoad.h>
+#include <engine/Level.h>
+#include <engine/LevelMeshDraw.h>
+#include <engine/ModelMeshDraw.h>
+#include <engine/ObjectCulling.h>
+#include <engine/ResourceCache.h>
+#include <engine/TextDraw.h>
+#include <engine/VramManager.h>
+#include <pc/Gte.h>
+#include <pc/PsxGpu.h>
+
+#include <glad/gl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace demo {
+
+inline constexpr int kWidth = 320;
+inline constexpr int kHeight = 240;
+inline constexpr const char* kCaption = "KORUM VELSA PS";
+
+// The camera as the game's camera update builds it from pitch and yaw, with
+// the four side planes culling reads.
+inline Camera makeCamera(Angle pitch, Angle yaw, const psyqo::Vec3& position) {
+    auto mul = [](int32_t a, int32_t b) { return int32_t(int64_t(a) * b / 4096); };
+    const int32_t cp = fixedCos(pitch), sp = fixedSin(pitch), cy = fixedCos(yaw), sy = fixedSin(yaw);
+    Camera camera;
+    camera.position = position;
+    camera.pitch = pitch;
+    camera.yaw = yaw;
+    camera.rotation = Matrix33{{-cy, 0, sy, -mul(sp, sy), -cp, -mul(sp, cy), mul(cp, sy), -sp, mul(cp, cy)}};
+    const Matrix33& m = camera.rotation;
+    const int rows[4][2] = {{0, 1}, {0, -1}, {1, -1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        const int row = rows[i][0];
+        const int sign = rows[i][1];
+        FrustumPlane& plane = frustumPlanes[i];
+        plane.normal = psyqo::Vec3::fromRaw(m.at(2, 0) + sign * m.at(row, 0), m.at(2, 1) + sign * m.at(row, 1),
+                                            m.at(2, 2) + sign * m.at(row, 2));
+        const psyqo::Vec3& n = plane.normal;
+        plane.distance = int32_t(int64_t(n.x.raw()) * position.x.raw() / 4096 +
+                                 int64_t(n.y.raw()) * position.y.raw() / 4096 +
+                                 int64_t(n.z.raw()) * position.z.raw() / 4096);
+        plane.cornerCode = uint8_t((n.x.raw() < 0) | (n.y.raw() < 0) << 1 | (n.z.raw() < 0) << 2);
+    }
+    return camera;
+}
+
+class Scene {
+public:
+    // Needs a current GL context; changes into the build's bin folder, where
+    // the shaders and the demo data are.
+    Scene() {
+        std::filesystem::current_path(binaryDir() / "bin");
+        gpu.init();
+        ::gpu = &gpu;
+        packets = std::make_unique<FramePackets>();
+        framePackets = packets.get();
+        // A fresh video memory holds none of the textures an earlier scene placed.
+        vramManager = VramManager();
+        vramManager.gpu = &gpu;
+        gte = Gte{};
+        gte.OFX = 160 * 65536;
+        gte.OFY = 120 * 65536;
+        gte.H = 250;
+        gte.ZSF3 = 341;
+        gte.ZSF4 = 256;
+        gte.DQA = -1387;
+        gte.DQB = 0x012D2000;
+        fogNear = 737;
+        fogFar = 4915;
+        fogDqa = -1387;
+        fogDqb = 0x012D2000;
+        load();
+        placeFigure();
+        camera = makeCamera(200, 1024 + 60, psyqo::Vec3::fromRaw(-500, 1300, 1500));
+    }
+    ~Scene() {
+        ::gpu = nullptr;
+        framePackets = nullptr;
+        vramManager.gpu = nullptr;
+    }
+
+    // The frame's packets, chained on the GPU.
+    void drawFrame() {
+        PrimitiveBuffer& arena = packets->currentBuffer();
+        arena.reset();
+        chainScreenSetUp(arena);
+        reloadFogDepthCue();
+        drawLevel();
+        drawFigure();
+        drawBillboards();
+        packets->chainCurrentTable(gpu);
+        drawTextWithTPage(arena, gpu, kCaption, std::strlen(kCaption), gpuprim::xy(8, 8), 0x808080, font);
+    }
+
+    // Draws the chained frame and hands the list back for the next one.
+    void renderFrame() {
+        gpu.renderFrame();
+        gpu.head = gpu.tail = nullptr;
+        for (const OrderingTableRange& t : gpu.tablesToClear) OrderingTable::clear(t.first, t.count);
+        gpu.tablesToClear.clear();
+    }
+
+    // The frame as 24-bit RGB rows, top to bottom.
+    std::vector<uint8_t> readFrame() {
+        std::vector<uint16_t> raw(size_t(kWidth) * kHeight);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.vramFramebuffer[gpu.bufferIndex]);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 2);
+        const VramRect display = gpu.displayRect();
+        glReadPixels(display.x, display.y, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_SHORT_1_5_5_5_REV, raw.data());
+        std::vector<uint8_t> rgb;
+        rgb.reserve(raw.size() * 3);
+        for (uint16_t p : raw)
+            for (int shift : {0, 5, 10}) {
+                const uint8_t c = uint8_t((p >> shift) & 31);
+                rgb.push_back(uint8_t(c << 3 | c >> 2));
+            }
+        return rgb;
+    }
+
+    // The level's static objects as the frame draw walks them.
+    void drawLevel() {
+        camera.loadRotation();
+        for (const StaticObject& object : level.staticObjects) {
+            if (object.isBlockObject() || !object.part.enabled) continue;
+            if (cullObject(object, camera)) continue;
+            object.loadTransform(camera, object.yaw != 0 || object.pitch != 0);
+            drawLevelPart(object.part);
+        }
+    }
+
+    void drawFigure() {
+        if (!cullObject(figure, camera)) figure.draw(camera);
+        // The player's shadow: the wider of its two sizes, at the figure's far depth.
+        camera.drawShadow(figure.position, 286, int32_t(meshFarthestDepth));
+    }
+
+    void drawBillboards() {
+        camera.loadRotation();
+        gteClearV0();
+        for (const Billboard& b : level.billboards) {
+            if (b.typeIndex >= level.billboardTypes.size()) continue;
+            const BillboardType& t = level.billboardTypes[b.typeIndex];
+            camera.drawBillboard(t.tpage, t.clut, b.position, b.width, b.height, t.texU0, t.texV0, t.texU1, t.texV1,
+                                 t.flags & BillboardType::kCentred, 0x808080);
+        }
+    }
+
+    PsxGpu gpu;
+    std::unique_ptr<FramePackets> packets;
+    CDLoader loader;
+    ResourceCache cache;
+    Level level;
+    Font font;
+    CharacterObject figure;
+    Camera camera;
+
+private:
+    void load() {
+        loader.resourceCache = &cache;
+        loader.vramManager = &vramManager;
+        eastl::function<void()> none;
+        loader.loadLayout(none);
+        auto request = [](const char* name, CDLoader::RequestKind kind, void* target, int32_t page = 0) {
+            LoadRequest r;
+            r.name = name;
+            r.kind = kind;
+            r.target = target;
+            r.texturePage = page;
+            return r;
+        };
+        loader.queueRequest(request("font.tim", CDLoader::RequestKind::Texture, &font.texture, 31));
+        loader.queueFont("font.fnt", 8, &font);
+        loader.queueRequest(request("demo.lvl", CDLoader::RequestKind::Level, &level));
+        loader.queueCallback([this, request] {
+            for (const HashedString& name : level.textureNames)
+                loader.queueRequest(request(name.text.c_str(), CDLoader::RequestKind::Texture, nullptr,
+                                            VramManager::kAutomaticPage));
+            for (const HashedString& name : level.modelNames)
+                loader.queueRequest(request(name.text.c_str(), CDLoader::RequestKind::Model, nullptr));
+            loader.queueCallback([this] { level.relocateTextures(vramManager); });
+        });
+        loader.processNextFileToLoad();
+        if (!loader.queue.empty()) throw std::runtime_error("the demo level did not load");
+    }
+
+    // The demo figure at the level's first NPC, standing in its rest pose.
+    void placeFigure() {
+        if (cache.models.empty() || level.npcs.empty()) throw std::runtime_error("the demo figure is missing");
+        figure.model = ModelInstance(cache.models.begin()->second.model, false);
+        const LevelNpc& npc = level.npcs[0];
+        figure.position = npc.position;
+        figure.yaw = npc.yaw;
+        Matrix33::fromAngles(figure.rotation, figure.yaw, 0);
+        figure.localBounds = {psyqo::Vec3::fromRaw(-512, -51, -512), psyqo::Vec3::fromRaw(512, 1024, 512)};
+        figure.updateWorldBounds();
+        figure.boundsValid = true;
+        // Each joint's pose: its offsets from the root added up, unturned.
+        const eastl::vector<Joint>& joints = figure.model.joints;
+        figure.poses.resize(joints.size());
+        std::vector<psyqo::Vec3> offsets(joints.size());
+        for (size_t i = 0; i < joints.size(); ++i) {
+            for (uint8_t c = joints[i].firstChild; c != Joint::kNone && c < joints.size(); c = joints[c].nextSibling)
+                offsets[c] = offsets[i] + joints[c].position;
+        }
+        for (size_t i = 0; i < joints.size(); ++i) {
+            Transform& pose = figure.poses[joints[i].index < joints.size() ? joints[i].index : i];
+            pose.rotation = Matrix33::identity();
+            pose.position = offsets[i];
+        }
+    }
+
+    void chainScreenSetUp(PrimitiveBuffer& arena) {
+        auto* environment = arena.allocate<ScreenWords>();
+        auto* clear = arena.allocate<ScreenWords>();
+        gpu.buildDrawEnvironment(environment->body.words);
+        gpu.buildClearCommand(clear->body.words, 0x302018);
+        environment->header.next = &clear->header;
+        gpu.chain(&environment->header);
+    }
+    struct ScreenWords {
+        uint32_t words[3];
+    };
+};
+
+}  // namespace demo
