@@ -36,6 +36,9 @@ Sound& Sound::operator=(Sound&& other) noexcept {
 
 void Sound::release() {
     if (source == 0) return;
+    // A playing source refuses to let go of its buffer.
+    alSourceStop(source);
+    CHECK_AL_ERROR();
     if (buffer) {
         alSourcei(source, AL_BUFFER, 0);
         CHECK_AL_ERROR();
