@@ -155,7 +155,7 @@ TEST_F(SoundBufferTest, MovedSoundOwnsTheSourceAlone) {
 }
 
 TEST_F(SoundBufferTest, ReverbSendIsLeftAloneBeforeTheDeviceIsReady) {
-    reverbSlotId = 0xFFFFFFFFu;
+    reverbSlotId = kNoReverbSlot;
     Sound sound;
     sound.setReverbEnabled(true);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);

@@ -5,10 +5,6 @@
 
 #include <utility>
 
-namespace {
-constexpr uint32_t kNoReverbSlot = 0xFFFFFFFFu;
-}
-
 Sound::Sound() {
     alGenSources(1, &source);
     CHECK_AL_ERROR();

@@ -41,6 +41,8 @@ void TrackerMusicPlayer::setModule(openmpt::module* m) {
 void TrackerMusicPlayer::createSource() {
     alGenSources(1, &source);
     CHECK_AL_ERROR();
+    // Before the device is set up there is no slot to name.
+    if (reverbSlotId == kNoReverbSlot) return;
     alSource3i(source, AL_AUXILIARY_SEND_FILTER, ALint(reverbSlotId), 0, AL_FILTER_NULL);
     CHECK_AL_ERROR();
 }
