@@ -23,17 +23,8 @@ bool TrackerMusicPlayer::init() {
 }
 
 void TrackerMusicPlayer::setModule(openmpt::module* m) {
-    if (module) {
-        if (source != 0) {
-            alSourceStop(source);
-            CHECK_AL_ERROR();
-            alDeleteSources(1, &source);
-            CHECK_AL_ERROR();
-            source = 0;
-        }
-        state = Stopped;
-        rewind(*module);
-    }
+    // Without a module there is nothing playing to stop, and the state stays.
+    if (module) stop();
     module = m;
     if (module) module->set_repeat_count(-1);
 }
