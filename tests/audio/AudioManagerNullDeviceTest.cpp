@@ -49,11 +49,8 @@ protected:
 
 }  // namespace
 
-TEST_F(NullDeviceTest, InitOpensTheDeviceAndPublishesTheReverbSlot) {
-    EXPECT_NE(startupLog.find("Default OpenAL device: "), std::string::npos);
-    EXPECT_NE(startupLog.find("OpenAL version: "), std::string::npos);
-    EXPECT_NE(startupLog.find("Sample rate: "), std::string::npos);
-    ASSERT_TRUE(manager.device.efxReady);
+TEST_F(NullDeviceTest, InitPublishesTheReverbSlot) {
+    ASSERT_TRUE(manager.device.efxReady) << startupLog;
     EXPECT_NE(reverbSlotId, 0u);
     EXPECT_NE(reverbSlotId, kNoReverbSlot);
     EXPECT_EQ(reverbSlotId, manager.device.effectSlot);

@@ -5,7 +5,6 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <numbers>
@@ -13,11 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-// No audio test may need a sound card: the null driver unless the test run
-// (or the wave-output child) asked for another. Set before OpenAL reads its
-// configuration, which happens once, on the first call.
-const bool nullDriverByDefault = [] { return ::setenv("ALSOFT_DRIVERS", "null", 0) == 0; }();
 
 template <typename F>
 F alcFunction(ALCdevice* device, const char* name) {

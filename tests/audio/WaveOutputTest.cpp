@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -82,11 +83,26 @@ TEST(WaveOutput, ToneWithReverbAndTrackerModuleReachTheOutputFile) {
     const double seconds = double(samples.size() / 2) / rate;
     EXPECT_GE(seconds, kPlaySeconds * 0.9);
     EXPECT_LE(seconds, kPlaySeconds + 3.0);
-    // The tone and the music from the start, the music still at the end.
-    const auto tenth = size_t(rate / 10);
-    EXPECT_GT(rms(samples, 2, tenth, 2 * tenth), 500.0);
-    EXPECT_GT(rms(samples, 2, size_t(kPlaySeconds * 0.9 * rate) - 2 * tenth, 2 * tenth), 100.0);
-    EXPECT_LT(longestSilence(samples, 2, rate), tenth);
+
+    // The device runs from init to shutdown, a little longer than the sound:
+    // look at the span from the first to the last audible 10 ms.
+    const auto window = size_t(rate / 100);
+    const size_t frames = samples.size() / 2;
+    size_t first = frames, last = 0;
+    for (size_t f = 0; f + window <= frames; f += window)
+        if (rms(samples, 2, f, window) >= 30.0) {
+            first = std::min(first, f);
+            last = f + window;
+        }
+    ASSERT_LT(first, last) << "the file is silent";
+    EXPECT_GE(double(last - first) / rate, kPlaySeconds * 0.8);
+    const std::span<const int16_t> audible = samples.subspan(first * 2, (last - first) * 2);
+    // The tone sits on top of the music at the start, the music alone goes on.
+    const double start = rms(audible, 2, 0, size_t(rate / 5));
+    const double later = rms(audible, 2, size_t(rate), size_t(rate / 5));
+    EXPECT_GT(later, 500.0);
+    EXPECT_GT(start, later * 1.3);
+    EXPECT_LT(longestSilence(audible, 2, rate), window * 10);
 }
 
 // The child: runs only when started by the test above.
