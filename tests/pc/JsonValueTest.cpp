@@ -8,15 +8,6 @@
 
 namespace {
 
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
 JsonDocument loadText(const std::string& name, const std::string& text) {
     const auto dir = makeTempDir("json");
     std::ofstream(dir / name) << text;
