@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include "TestFiles.h"
 
 namespace {
 
@@ -174,8 +174,8 @@ TEST_F(AudioManagerTest, ReverbKeepsASoundRingingAfterItEnds) {
 
 TEST_F(AudioManagerTest, SettingsFileReplacesTheDefaults) {
     const auto path = dir.file("audio.json");
-    std::ofstream(path) << R"({"defaultVolume": 80, "defaultPitch": 1.5, "defaultReferenceDistance": 2,
-                               "defaultMaxDistance": 50, "defaultRolloffFactor": 0.5})";
+    writeTextFile(path, R"({"defaultVolume": 80, "defaultPitch": 1.5, "defaultReferenceDistance": 2,
+                            "defaultMaxDistance": 50, "defaultRolloffFactor": 0.5})");
     manager.loadSettings(path);
     EXPECT_FLOAT_EQ(manager.defaultVolume, 80.0f);
     EXPECT_FLOAT_EQ(manager.defaultPitch, 1.5f);
@@ -186,15 +186,11 @@ TEST_F(AudioManagerTest, SettingsFileReplacesTheDefaults) {
 
 TEST_F(AudioManagerTest, SettingsErrors) {
     const auto missing = dir.file("absent.json");
-    try {
-        manager.loadSettings(missing);
-        FAIL() << "no exception";
-    } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "failed to load audio settings from " + missing.string());
-    }
+    EXPECT_EQ(errorOf([&] { manager.loadSettings(missing); }),
+              "failed to load audio settings from " + missing.string());
     const auto partial = dir.file("partial.json");
-    std::ofstream(partial) << R"({"defaultVolume": 42})";
-    EXPECT_ANY_THROW(manager.loadSettings(partial));
+    writeTextFile(partial, R"({"defaultVolume": 42})");
+    EXPECT_NE(errorOf([&] { manager.loadSettings(partial); }), "no error");
     EXPECT_FLOAT_EQ(manager.defaultVolume, 42.0f);
     EXPECT_FLOAT_EQ(manager.defaultPitch, 1.0f);
 }

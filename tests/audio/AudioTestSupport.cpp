@@ -2,6 +2,8 @@
 
 #include <pc/Audio/SoundDevice.h>
 
+#include "TestFiles.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <fstream>
 #include <numbers>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
@@ -70,11 +71,7 @@ ALuint LoopbackDevice::enableReverb() {
     return slot;
 }
 
-TempDir::TempDir(const std::string& name) {
-    dir = std::filesystem::temp_directory_path() / ("korum_audio_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-}
+TempDir::TempDir(const std::string& name) : dir(makeTempDir("audio-" + name)) {}
 
 TempDir::~TempDir() {
     std::error_code ignored;

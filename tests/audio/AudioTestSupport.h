@@ -35,7 +35,7 @@ private:
     uint32_t savedReverbSlot = 0;
 };
 
-// A fresh folder under the build tree's temp area, removed at destruction.
+// A fresh temporary folder, removed at destruction.
 class TempDir {
 public:
     explicit TempDir(const std::string& name);
