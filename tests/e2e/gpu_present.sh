@@ -19,10 +19,8 @@ if [ "${1:-}" != --on-display ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display
 fi
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+source "$(dirname "$0")/lib.bash"
+LOG=$out/app.log
 
 # "r g b" of one pixel of a 960-pixel-wide capture (read from a raw copy
 # made once).
@@ -71,13 +69,13 @@ check_letterbox() {  # file
 }
 
 # On the X display, with an audio device that needs no sound card.
-env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$app" >"$out/app.log" 2>&1 &
+env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$app" >"$LOG" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 window=
 for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || fail "the test frame program ended early: $(tail -n 3 "$out/app.log")"
+    kill -0 "$pid" 2>/dev/null || fail "the test frame program ended early"
     window=$(xdotool search --name "GPU test frame" 2>/dev/null | head -n 1 || true)
     [ -n "$window" ] && break
     sleep 0.1
