@@ -47,7 +47,8 @@ public:
                 add({cmd | 0x808080, xy(x, y), uv(0, 0, 0x7C00), 0x606060, xy(x + 16, y + 2), uv(32, 0, page),
                      0xA0A0A0, xy(x + 4, y + 18), uv(0, 32, 0)});
             }
-            for (int i = 0; i < kSprites / kStateChanges; ++i) {
+            const int sprites = kSprites * (run + 1) / kStateChanges - kSprites * run / kStateChanges;
+            for (int i = 0; i < sprites; ++i) {
                 add({(semi ? 0x7E000000u : 0x7C000000u) | 0x808080, xy(random(304), random(224)), uv(0, 0, 0x7C00)});
             }
         }
@@ -112,12 +113,14 @@ void BM_DecodeAndBatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAndBatchFrame)->Unit(benchmark::kMicrosecond);
 
-// glDrawArrays through a counter.
+// glDrawArrays through a counter; the draw itself can be left out, to tell
+// the back end's own work from the driver's processing of the draws.
 int64_t drawCalls = 0;
+bool forwardDraws = true;
 PFNGLDRAWARRAYSPROC realDrawArrays = nullptr;
 void GLAD_API_PTR countingDrawArrays(GLenum mode, GLint first, GLsizei count) {
     ++drawCalls;
-    realDrawArrays(mode, first, count);
+    if (forwardDraws) realDrawArrays(mode, first, count);
 }
 
 // A hidden window with a GL 3.3 core context.
@@ -164,6 +167,7 @@ void BM_RenderFrame(benchmark::State& state) {
     Frame frame;
     realDrawArrays = glad_glDrawArrays;
     glad_glDrawArrays = countingDrawArrays;
+    forwardDraws = state.range(0) != 0;
     drawCalls = 0;
     for (auto _ : state) {
         // Only the frame's decoding, batching and submission are timed; the
@@ -182,6 +186,8 @@ void BM_RenderFrame(benchmark::State& state) {
     glad_glDrawArrays = realDrawArrays;
     state.counters["draw_calls"] = double(drawCalls) / double(state.iterations());
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond);
+// Argument 1: the whole submission; 0: everything but the driver's work on
+// the draw calls themselves.
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond)->ArgName("draws")->Arg(1)->Arg(0);
 
 }  // namespace
