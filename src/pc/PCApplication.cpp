@@ -50,6 +50,8 @@ PCApplication::WindowChoice PCApplication::chooseWindowSize(int desktopWidth) {
 }
 
 PCApplication::PCApplication() {
+    // Log lines should reach a file or pipe as they happen, not at exit.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setWorkingDirectoryToExecutable();
 
     if (!SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMEPAD)) {

@@ -12,6 +12,20 @@
 #include <stdexcept>
 #include <vector>
 
+namespace {
+
+template <class GetLength, class GetLog>
+std::string readInfoLog(GLuint object, GetLength getLength, GetLog getLog) {
+    GLint length = 0;
+    getLength(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(size_t(std::max(length, 1)), '\0');
+    getLog(object, length, nullptr, log.data());
+    log.resize(std::char_traits<char>::length(log.c_str()));
+    return log;
+}
+
+}  // namespace
+
 std::string shaderSourceForCompiler(const std::filesystem::path& file) {
     return "#version 330 core\n" + resolveShaderIncludes(file).text;
 }
@@ -30,11 +44,7 @@ GLuint compileShader(const std::filesystem::path& file, GLenum type) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::string log(size_t(std::max(length, 1)), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        log.resize(std::char_traits<char>::length(log.c_str()));
+        const std::string log = readInfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         std::ostringstream quoted;
         quoted << std::quoted(file.string());
         std::cout << "Failed to compile shader " << quoted.str() << ": " << log << std::endl;
@@ -58,11 +68,7 @@ GLuint linkProgram(const std::filesystem::path& vertexFile, const std::filesyste
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        GLint length = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
-        std::string log(size_t(std::max(length, 1)), '\0');
-        glGetProgramInfoLog(program, length, nullptr, log.data());
-        log.resize(std::char_traits<char>::length(log.c_str()));
+        const std::string log = readInfoLog(program, glGetProgramiv, glGetProgramInfoLog);
         std::cout << "Shader linking failed: " << log << std::endl;
         std::exit(1);
     }

@@ -3,6 +3,7 @@
 #include <glad/gl.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <unistd.h>
 
 GlTestContext::GlTestContext(int width, int height) {
@@ -36,15 +37,4 @@ GlTestContext::~GlTestContext() {
     if (context) SDL_GL_DestroyContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
-std::filesystem::path sourceDir() { return KORUM_SOURCE_DIR; }
-std::filesystem::path binaryDir() { return KORUM_BINARY_DIR; }
-
-std::filesystem::path makeTempDir(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("korum-test-" + std::to_string(::getpid())) / name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }

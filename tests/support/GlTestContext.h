@@ -2,9 +2,10 @@
 // headless under SDL's offscreen video driver.
 #pragma once
 
+#include "TestFiles.h"
+
 #include <SDL3/SDL.h>
 
-#include <filesystem>
 #include <string>
 
 class GlTestContext {
@@ -23,10 +24,3 @@ private:
     SDL_GLContext context = nullptr;
     std::string failure;
 };
-
-// The repository's source folder and the build folder.
-std::filesystem::path sourceDir();
-std::filesystem::path binaryDir();
-
-// A fresh, empty folder for one test's files.
-std::filesystem::path makeTempDir(const std::string& name);
