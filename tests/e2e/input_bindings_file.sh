@@ -3,61 +3,54 @@
 # without one, silence with a good one, and with a broken one the error on
 # standard output and a game that goes on running (no message box is opened
 # without a display).
-set -euo pipefail
-exe="$1"
-fixture="$KORUM_SOURCE_DIR/tests/input/fixtures/default_bindings.json"
+set -uo pipefail
+EXE=$1
+. "$(dirname "$0")/lib.bash"
 
-work=$(mktemp -d)
+WORK=$(mktemp -d)
 pid=""
 cleanup() {
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
+    rm -rf "$WORK"
 }
 trap cleanup EXIT
-bin=$(dirname "$exe")
-cp "$exe" "$work/"
-cp -r "$bin/shaders" "$bin/assets" "$work/"
-game="$work/$(basename "$exe")"
-bindings="$work/assets/input_bindings.json"
-notFound="assets/input_bindings.json was not found - using default bindings..."
+LOG=$WORK/run.log
+cp "$EXE" "$WORK/"
+cp -r "$(dirname "$EXE")/shaders" "$(dirname "$EXE")/assets" "$WORK/"
+GAME=$WORK/$(basename "$EXE")
+BINDINGS=$WORK/assets/input_bindings.json
+NOT_FOUND="assets/input_bindings.json was not found - using default bindings..."
 
-# Runs the game for a few seconds; it must still be running at the end.
+# Runs the game until its audio is up; it must still be running a moment later.
 run() {
-    SDL_VIDEO_DRIVER=offscreen ALSOFT_DRIVERS=null stdbuf -oL "$game" >"$work/out.log" 2>&1 &
+    SDL_VIDEO_DRIVER=offscreen ALSOFT_DRIVERS=null "$GAME" >"$LOG" 2>&1 &
     pid=$!
-    sleep 3
-    if ! kill -0 "$pid" 2>/dev/null; then
-        echo "$1: the game stopped"
-        cat "$work/out.log"
-        exit 1
-    fi
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    wait_for_line "$LOG" "Using EAX Reverb" 30 || fail "$1: start-up did not get to the audio"
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "$1: the program stopped on its own"
+    kill -TERM "$pid"
+    wait "$pid"
     pid=""
 }
-expectLine() {
-    grep -qxF -- "$2" "$work/out.log" || { echo "$1: missing line: $2"; cat "$work/out.log"; exit 1; }
-}
-expectNo() {
-    if grep -qF -- "$2" "$work/out.log"; then echo "$1: unexpected: $2"; cat "$work/out.log"; exit 1; fi
-}
+has() { grep -qxF -- "$2" "$LOG" || fail "$1: missing line: $2"; }
+lacks() { ! grep -qF -- "$2" "$LOG" || fail "$1: unexpected: $2"; }
 
-rm -f "$bindings"
+rm -f "$BINDINGS"
 run "no file"
-expectLine "no file" "$notFound"
-expectNo "no file" "[ERROR]"
+has "no file" "$NOT_FOUND"
+lacks "no file" "[ERROR]"
 
-cp "$fixture" "$bindings"
+cp "$KORUM_SOURCE_DIR/tests/input/fixtures/default_bindings.json" "$BINDINGS"
 run "good file"
-expectNo "good file" "was not found"
-expectNo "good file" "[ERROR]"
+lacks "good file" "was not found"
+lacks "good file" "[ERROR]"
 
-printf '{"keyboard": {"action": {"Cross": ["NOPE"]}}, "gamepad": {"action": {}, "axis": []}}' >"$bindings"
+printf '{"keyboard": {"action": {"Cross": ["NOPE"]}}, "gamepad": {"action": {}, "axis": []}}' >"$BINDINGS"
 run "unknown key"
-expectLine "unknown key" '[ERROR] Loading keyboard mapping: value not found for string "NOPE"'
-expectNo "unknown key" "was not found"
+has "unknown key" '[ERROR] Loading keyboard mapping: value not found for string "NOPE"'
+lacks "unknown key" "was not found"
 
-: >"$bindings"
+: >"$BINDINGS"
 run "empty file"
-grep -q '^\[ERROR\] \[json.exception.parse_error.101\]' "$work/out.log" || { echo "empty file: no parse error"; cat "$work/out.log"; exit 1; }
-echo "bindings file start-ups behave"
+grep -q '^\[ERROR\] \[json.exception.parse_error.101\]' "$LOG" || fail "empty file: no parse error"
+echo "input_bindings_file: ok"

@@ -1,48 +1,38 @@
 #!/usr/bin/env bash
 # A key typed into the real window reaches the input layer: F6 pressed in the
 # game's X window shows the debug overlay, and pressing it again hides it.
-set -euo pipefail
+set -uo pipefail
 
 if [[ "${1:-}" != --under-x ]]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$@"
 fi
-exe="$2"
+EXE=$2
+. "$(dirname "$0")/lib.bash"
 
 # A private copy, so the run writes its settings file nowhere shared.
-work=$(mktemp -d)
+WORK=$(mktemp -d)
 pid=""
 cleanup() {
     [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$work"
+    rm -rf "$WORK"
 }
 trap cleanup EXIT
-bin=$(dirname "$exe")
-cp "$exe" "$work/"
-cp -r "$bin/shaders" "$bin/assets" "$work/"
+LOG=$WORK/run.log
+cp "$EXE" "$WORK/"
+cp -r "$(dirname "$EXE")/shaders" "$(dirname "$EXE")/assets" "$WORK/"
 
-# Line-buffered, so the log is complete when the run is stopped.
-ALSOFT_DRIVERS=null stdbuf -oL "$work/$(basename "$exe")" >"$work/out.log" 2>&1 &
+ALSOFT_DRIVERS=null "$WORK/$(basename "$EXE")" >"$LOG" 2>&1 &
 pid=$!
+wait_for_line "$LOG" "using default bindings" 30 || fail "no bindings line"
 
 win=""
 for _ in $(seq 1 150); do
-    win=$(xdotool search --name "^Korum Velsa PS$" 2>/dev/null | head -n1 || true)
+    win=$(xdotool search --name "^Korum Velsa PS$" 2>/dev/null | head -n1)
     [[ -n "$win" ]] && break
-    kill -0 "$pid" 2>/dev/null || { echo "the game exited early"; cat "$work/out.log"; exit 1; }
+    kill -0 "$pid" 2>/dev/null || fail "the program stopped on its own"
     sleep 0.2
 done
-[[ -n "$win" ]] || { echo "no window titled 'Korum Velsa PS'"; cat "$work/out.log"; exit 1; }
-
-shot() {
-    sleep 1
-    import -window "$win" "$work/$1.png"
-}
-differs() {
-    local ae
-    ae=$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)
-    echo "$1 vs $2: $ae pixels differ"
-    [[ "${ae%% *}" != 0 ]]
-}
+[[ -n "$win" ]] || fail "no window titled 'Korum Velsa PS'"
 
 # Keys sent to a window as synthetic events are ignored by SDL; focus the
 # window and type through the X test extension, as a keyboard would. The key
@@ -54,6 +44,15 @@ press() {
     sleep 0.2
     xdotool keyup "$1"
 }
+shot() {
+    sleep 1
+    import -window "$win" "$WORK/$1.png" || fail "no screenshot"
+}
+pixelsDiffering() {
+    local ae
+    ae=$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)
+    echo "${ae%% *}"
+}
 
 shot hidden
 press F6
@@ -61,10 +60,6 @@ shot shown
 press F6
 shot hiddenAgain
 
-differs hidden shown || { echo "F6 did not show the overlay"; exit 1; }
-if differs hidden hiddenAgain; then
-    echo "a second F6 did not hide the overlay"
-    exit 1
-fi
-grep -q "assets/input_bindings.json was not found - using default bindings..." "$work/out.log"
-echo "F6 typed into the window toggled the overlay"
+[[ $(pixelsDiffering hidden shown) != 0 ]] || fail "F6 did not show the overlay"
+[[ $(pixelsDiffering hidden hiddenAgain) == 0 ]] || fail "a second F6 did not hide the overlay"
+echo "input_keys: ok"

@@ -1,12 +1,11 @@
+#include "FileErrors.h"
 #include "InputEvents.h"
 
 #include <pc/input/ActionMapping.h>
 
-#include <GlTestContext.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -15,17 +14,9 @@ struct DefinitionsFixture : testing::Test {
     std::filesystem::path path = makeTempDir("definitions") / "actions.json";
     ActionMapping m;
 
-    void write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    void write(const std::string& text) { writeTextFile(path, text); }
     std::string loadError() {
-        try {
-            m.loadActionDefinitions(path);
-        } catch (const std::exception& e) {
-            std::string text = e.what();
-            const std::string p = path.string();
-            for (size_t at = text.find(p); at != std::string::npos; at = text.find(p, at)) text.replace(at, p.size(), "{path}");
-            return text;
-        }
-        return "";
+        return errorWithPathPlaceholder([&] { m.loadActionDefinitions(path); }, path);
     }
 };
 

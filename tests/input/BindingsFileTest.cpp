@@ -1,14 +1,12 @@
 #include "BindingTables.h"
+#include "FileErrors.h"
 #include "InputEvents.h"
 
 #include <pc/input/ActionMapping.h>
 #include <pc/input/DefaultBindings.h>
 
-#include <GlTestContext.h>
-
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
@@ -20,20 +18,12 @@ struct BindingsFileFixture : testing::Test {
 
     BindingsFileFixture() { registerPadActions(m); }
 
-    void write(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    void write(const std::string& text) { writeTextFile(path, text); }
 
     // The load's error text with the file's path written as {path}, or "" on success.
     std::string loadError() { return loadError(m); }
     std::string loadError(ActionMapping& mapping) {
-        try {
-            mapping.loadBindings(path);
-        } catch (const std::exception& e) {
-            std::string text = e.what();
-            const std::string p = path.string();
-            for (size_t at = text.find(p); at != std::string::npos; at = text.find(p, at)) text.replace(at, p.size(), "{path}");
-            return text;
-        }
-        return "";
+        return errorWithPathPlaceholder([&] { mapping.loadBindings(path); }, path);
     }
     size_t id(const char* name) const { return m.getActionId(name); }
 };

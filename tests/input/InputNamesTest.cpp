@@ -1,22 +1,10 @@
 #include <pc/input/InputNames.h>
 
+#include <TestFiles.h>
+
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
-
-namespace {
-
-std::string errorOf(auto&& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "no error";
-}
-
-}  // namespace
 
 TEST(InputNames, KeyNamesAtTheEdgesOfSdlsGaps) {
     struct Row {
