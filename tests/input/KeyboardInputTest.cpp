@@ -59,9 +59,9 @@ TEST_F(KeyboardFixture, ScancodesOutsideTheTableChangeNothing) {
     m.keyboard.addActionBinding(SDL_SCANCODE_UNKNOWN, cross);
     m.keyboard.addActionBinding(600, cross);
     step(m, {keyEvent(SDL_SCANCODE_UNKNOWN, true), keyEvent(SDL_SCANCODE_COUNT, true), keyEvent(600, true),
-             keyEvent(0xFFFFFFFFu, true)});
+             keyEvent(1023, true)});
     EXPECT_FALSE(m.isActionDown(cross));
-    for (uint32_t scancode : {0u, 512u, 600u, 0xFFFFFFFFu}) {
+    for (uint32_t scancode : {0u, 512u, 600u, 1023u, 0xFFFFFFFFu}) {
         EXPECT_FALSE(m.keyboard.isKeyDown(scancode)) << scancode;
         EXPECT_FALSE(m.keyboard.wasKeyPressed(scancode)) << scancode;
     }
