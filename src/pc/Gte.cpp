@@ -129,16 +129,19 @@ void Gte::pushColor() {
 void Gte::rtp(int index, bool last) {
     if (index < 0 || index > 2) throwWrongIndex();
     const GteVertex v{VXY[index].x, VXY[index].y, VZ[index]};
-    int64_t depthSum = 0;
-    for (int row = 1; row <= 3; ++row) {
+    // One row of RT x V + TR; written out per row so each row's constants fold.
+    auto transformRow = [this, &v](int row) {
         const int16_t* m = &RT[std::size_t(row - 1) * 3];
         int64_t sum = unsignedTranslation(TR[std::size_t(row - 1)]) + int64_t(m[0]) * v.x + int64_t(m[1]) * v.y +
                       int64_t(m[2]) * v.z;
         sum = wrap44(sum, row, false);
         MAC[row] = int32_t(sum >> 12);
         saturateIr(row, MAC[row], false);
-        if (row == 3) depthSum = sum;
-    }
+        return sum;
+    };
+    transformRow(1);
+    transformRow(2);
+    const int64_t depthSum = transformRow(3);
 
     // The depth comes from the low 32 bits of the wrapped sum, so a very far
     // vertex can turn up behind the eye; the console does the same.
