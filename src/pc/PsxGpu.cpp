@@ -276,8 +276,17 @@ void PsxGpu::executeCommand(const Fragment* fragment) {
 
 void PsxGpu::flush() {
     if (batch.empty()) return;
+    // Batches are appended behind the ones already drawn, so the driver never
+    // waits for a draw still reading the buffer; when it is full, fresh
+    // storage replaces it.
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(size_t(batch.size()) * sizeof(GpuVertex)), batch.data());
+    if (bufferedVertices + batch.size() > VertexBatch::kCapacity) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(VertexBatch::kCapacity * sizeof(GpuVertex)), nullptr,
+                     GL_DYNAMIC_DRAW);
+        bufferedVertices = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(size_t(bufferedVertices) * sizeof(GpuVertex)),
+                    GLsizeiptr(size_t(batch.size()) * sizeof(GpuVertex)), batch.data());
     glBindVertexArray(vertexArray);
     const GpuBlendState* opaque = maskCheck ? &kOpaqueChecked : nullptr;
     if (!blendEnabled) {
@@ -293,6 +302,7 @@ void PsxGpu::flush() {
                   twoParts ? GL_GREATER : GL_ALWAYS);
         if (maskCheck && mode == 0) drawBatch(SemiPass::RestoreMasked, &kRestoreMasked, GL_GEQUAL);
     }
+    bufferedVertices += batch.size();
     batch.clear();
     if (syncAfterDraw) syncVram();
 }
@@ -312,7 +322,7 @@ void PsxGpu::drawBatch(SemiPass pass, const GpuBlendState* blend, GLenum depthFu
     }
     glDepthFunc(depthFunc);
     glDepthMask(GL_TRUE);
-    glDrawArrays(GL_TRIANGLES, 0, batch.size());
+    glDrawArrays(GL_TRIANGLES, bufferedVertices, batch.size());
 }
 
 void PsxGpu::syncVram() {
@@ -330,7 +340,8 @@ void PsxGpu::syncVram() {
 void PsxGpu::setBlendMode(uint16_t word) {
     const int32_t mode = int32_t(gp0::DrawModeWord{word}.semiTransparencyMode());
     if (mode == blendMode) return;
-    flush();
+    // Opaque primitives waiting in the batch do not care about the mode.
+    if (blendEnabled) flush();
     blendMode = mode;
     glUniform1i(semiModeLocation, mode);
 }

@@ -120,6 +120,8 @@ private:
     VertexBatch batch;
     GLuint vertexArray = 0;
     GLuint vertexBuffer = 0;
+    // Vertices written into the vertex buffer since it was last replaced.
+    int32_t bufferedVertices = 0;
     DrawArea drawArea;
     int32_t drawOffsetX = 0;
     int32_t drawOffsetY = 0;
