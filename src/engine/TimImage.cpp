@@ -22,7 +22,7 @@ TimImage TimImage::read(ByteReader& reader) {
         const uint16_t width = reader.u16();
         const uint16_t rows = reader.u16();
         if (width > tableSize)
-            reader.fail(fmt::format("colour table of {} entries is too wide for a {}-bit image", width,
+            reader.fail(fmt::format("colour table of {} entries is too wide for {} bits per texel", width,
                                     tim.fourBit() ? 4 : 8));
         reader.needRecords(uint64_t(width) * rows, sizeof(uint16_t));
         tim.cluts.resize(rows, eastl::vector<uint16_t>(tableSize, 0));
