@@ -191,6 +191,8 @@ std::vector<Damage> damages() {
          "t.tim: colour table of 257 entries is too wide for 8 bits per texel"},
         {"too many colour tables", "t.tim", patchTim([](Bytes& b, auto&) { patch<uint16_t>(b, 18, 0xFFFF); }),
          "t.tim: truncated in TIM colour tables: 196605 records of 2 bytes at offset 20, 36 bytes left"},
+        {"colour tables without entries", "t.tim", patchTim([](Bytes& b, auto&) { patch<uint16_t>(b, 16, 0); }),
+         "t.tim: 2 colour tables of no entries"},
         {"empty image", "t.tim", patchTim([](Bytes& b, auto&) { patch<uint16_t>(b, 42, 0); }),
          "t.tim: empty image (2 x 0 words)"},
         {"image larger than the file", "t.tim", patchTim([](Bytes& b, auto&) { patch<uint16_t>(b, 40, 0xFFFF); }),
@@ -273,6 +275,15 @@ std::vector<Damage> damages() {
         {"grid cell names a missing face", "room.lvl",
          changeLevel([](LevelDesc& d) { d.gridPartitions = {{0, 1024, false, {{0x10002, 0, 1, 0, 0}}, {1}}}; }),
          "room.lvl: grid partition 0: cell 0x10002 names triangles 1, out of range (mesh 0 has 1)"},
+        {"too many grid face indices", "room.lvl",
+         [] {
+             LevelDesc d = sampleLevel();
+             d.gridPartitions = {{0, 1024, false, {}, {}}};
+             return patched(writeLevel(d), [](Bytes& b, const WrittenFile& f) {
+                 patch<int32_t>(b, f.offsetOf("grid partitions") + 16, 0x7FFFFFFF);
+             });
+         },
+         "room.lvl: truncated in grid partitions: 2147483647 records of 2 bytes at offset 1047, 104 bytes left"},
         {"negative grid cell count", "room.lvl",
          patchLevel([](Bytes& b, const WrittenFile& f) { patch<int32_t>(b, f.offsetOf("grid partitions") + 12, -2); }),
          "room.lvl: negative count -2 of grid cells"},
