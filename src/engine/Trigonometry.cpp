@@ -19,9 +19,9 @@ constexpr void fillCosineTable(int32_t* table, int precision) {
     table[kCosineTableSize - 1] = 0;
     for (int n = 0; n < kCosineTableSize; ++n) {
         if (precision < 24)
-            table[n] >>= (24 - precision);
+            table[n] >>= (precision < -7 ? 31 : 24 - precision);
         else if (precision > 24)
-            table[n] = int32_t(uint32_t(table[n]) << ((precision - 24) & 31));
+            table[n] = precision > 55 ? 0 : int32_t(uint32_t(table[n]) << (precision - 24));
     }
 }
 

@@ -1,6 +1,9 @@
 // The developer overlay: frame rate, window size, presentation path and the
-// emulated video memory.
+// emulated video memory; the GTE registers.
 #include "PCApplication.h"
+
+#include "Gte.h"
+#include "GteDebugRows.h"
 
 #include <imgui.h>
 
@@ -14,6 +17,20 @@ void PCApplication::drawDebugWindows() {
         drawList->AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
         ImGui::Image(ImTextureID(psxGpu.vramTexture[psxGpu.bufferIndex]), ImVec2(1024, 512), ImVec2(0, 0), ImVec2(1, 1));
         drawList->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    }
+    ImGui::End();
+
+    if (ImGui::Begin("GTE")) {
+        if (ImGui::BeginTable("##table", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders, ImVec2(0, 0), 0.0f)) {
+            for (const DebugRow& row : gteDebugRows(gte)) {
+                ImGui::TableNextRow();
+                ImGui::TableSetColumnIndex(0);
+                ImGui::TextUnformatted(row.label.c_str());
+                ImGui::TableSetColumnIndex(1);
+                ImGui::TextUnformatted(row.text.c_str());
+            }
+            ImGui::EndTable();
+        }
     }
     ImGui::End();
 }

@@ -35,6 +35,43 @@ constexpr int64_t unsignedTranslation(int32_t t) { return int64_t(uint32_t(t)) *
 
 constexpr int32_t low32(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
 
+// The divider's steps, inlined into the perspective transform.
+inline uint32_t unrDivide(uint32_t& flag, uint32_t n, uint16_t d) {
+    if (n >= 2u * d) {
+        flag |= GteFlag::kDivide;
+        return kQuotientLimit;
+    }
+    const int shift = std::countl_zero(d);  // counted within 16 bits
+    const uint32_t dd = uint32_t(d) << shift;
+    const uint32_t nn = n << shift;
+    const int32_t u = int32_t(unrTable[((dd & 0x7FFF) + 0x40) >> 7]) + 0x101;
+    const int32_t t = ((-int32_t(dd) * u + 0x80) >> 8) + 0x20000;
+    const int32_t r = (t * u + 0x80) >> 8;
+    const uint64_t q = (uint64_t(uint32_t(r)) * nn + 0x8000) >> 16;
+    return q > kQuotientLimit ? kQuotientLimit : uint32_t(q);
+}
+
+inline int64_t clampWithFlag(uint32_t& flag, int64_t v, int64_t low, int64_t high, uint32_t bits) {
+    if (v < low) {
+        flag |= bits | GteFlag::kError;
+        return low;
+    }
+    if (v > high) {
+        flag |= bits | GteFlag::kError;
+        return high;
+    }
+    return v;
+}
+
+inline void pushScreenXy(Gte& g, int32_t x, int32_t y) {
+    g.SXY[0] = g.SXY[1];
+    g.SXY[1] = g.SXY[2];
+    g.SXY[2].x = int16_t(clampWithFlag(g.FLAG, x, -0x400, 0x3FF, GteFlag::kSx2));
+    g.SXY[2].y = int16_t(clampWithFlag(g.FLAG, y, -0x400, 0x3FF, GteFlag::kSy2));
+}
+
+[[noreturn, gnu::noinline]] void throwWrongIndex() { throw std::runtime_error("getV: wrong index"); }
+
 }  // namespace
 
 int64_t Gte::wrap44(int64_t sum, int row, bool flagNegative) {
@@ -44,23 +81,15 @@ int64_t Gte::wrap44(int64_t sum, int row, bool flagNegative) {
 }
 
 int64_t Gte::saturate(int64_t v, int64_t low, int64_t high, uint32_t bits) {
-    if (v < low) {
-        FLAG |= bits | GteFlag::kError;
-        return low;
-    }
-    if (v > high) {
-        FLAG |= bits | GteFlag::kError;
-        return high;
-    }
-    return v;
+    return clampWithFlag(FLAG, v, low, high, bits);
 }
 
 void Gte::saturateIr(int row, int64_t value, bool lm) {
-    IR[row] = int16_t(saturate(value, lm ? 0 : -0x8000, 0x7FFF, irFlag(row)));
+    IR[row] = int16_t(clampWithFlag(FLAG, value, lm ? 0 : -0x8000, 0x7FFF, irFlag(row)));
 }
 
 GteVertex Gte::getV(int index) const {
-    if (index < 0 || index > 2) throw std::runtime_error("getV: wrong index");
+    if (index < 0 || index > 2) throwWrongIndex();
     return {VXY[index].x, VXY[index].y, VZ[index]};
 }
 
@@ -70,20 +99,7 @@ int Gte::lzcs(int32_t x) {
     return std::countl_zero(bits);
 }
 
-uint32_t Gte::divide(uint32_t n, uint16_t d) {
-    if (n >= 2u * d) {
-        FLAG |= GteFlag::kDivide;
-        return kQuotientLimit;
-    }
-    const int shift = std::countl_zero(d);  // counted within 16 bits
-    uint32_t dd = uint32_t(d) << shift;
-    uint32_t nn = n << shift;
-    int32_t u = int32_t(unrTable[((dd & 0x7FFF) + 0x40) >> 7]) + 0x101;
-    int32_t t = ((-int32_t(dd) * u + 0x80) >> 8) + 0x20000;
-    int32_t r = (t * u + 0x80) >> 8;
-    uint64_t q = (uint64_t(uint32_t(r)) * nn + 0x8000) >> 16;
-    return q > kQuotientLimit ? kQuotientLimit : uint32_t(q);
-}
+uint32_t Gte::divide(uint32_t n, uint16_t d) { return unrDivide(FLAG, n, d); }
 
 void Gte::setMac0(int64_t v) {
     if (v > INT32_MAX) FLAG |= GteFlag::kError | GteFlag::kMac0Positive;
@@ -93,12 +109,7 @@ void Gte::setMac0(int64_t v) {
 
 void Gte::setOtz(int64_t v) { OTZ = uint16_t(saturate(v >> 12, 0, 0xFFFF, GteFlag::kSzOtz)); }
 
-void Gte::pushSxy(int32_t x, int32_t y) {
-    SXY[0] = SXY[1];
-    SXY[1] = SXY[2];
-    SXY[2].x = int16_t(saturate(x, -0x400, 0x3FF, GteFlag::kSx2));
-    SXY[2].y = int16_t(saturate(y, -0x400, 0x3FF, GteFlag::kSy2));
-}
+void Gte::pushSxy(int32_t x, int32_t y) { pushScreenXy(*this, x, y); }
 
 void Gte::pushSz(int32_t z) {
     SZ[0] = SZ[1];
@@ -116,17 +127,21 @@ void Gte::pushColor() {
 }
 
 void Gte::rtp(int index, bool last) {
-    const GteVertex v = getV(index);
-    int64_t depthSum = 0;
-    for (int row = 1; row <= 3; ++row) {
+    if (index < 0 || index > 2) throwWrongIndex();
+    const GteVertex v{VXY[index].x, VXY[index].y, VZ[index]};
+    // One row of RT x V + TR; written out per row so each row's constants fold.
+    auto transformRow = [this, &v](int row) {
         const int16_t* m = &RT[std::size_t(row - 1) * 3];
         int64_t sum = unsignedTranslation(TR[std::size_t(row - 1)]) + int64_t(m[0]) * v.x + int64_t(m[1]) * v.y +
                       int64_t(m[2]) * v.z;
         sum = wrap44(sum, row, false);
         MAC[row] = int32_t(sum >> 12);
         saturateIr(row, MAC[row], false);
-        if (row == 3) depthSum = sum;
-    }
+        return sum;
+    };
+    transformRow(1);
+    transformRow(2);
+    const int64_t depthSum = transformRow(3);
 
     // The depth comes from the low 32 bits of the wrapped sum, so a very far
     // vertex can turn up behind the eye; the console does the same.
@@ -145,14 +160,14 @@ void Gte::rtp(int index, bool last) {
         q = H;  // the reciprocal of the clamped depth 0x10000, rounded
     } else {
         SZ[3] = uint16_t(z);
-        q = divide(H, uint16_t(z));
+        q = unrDivide(FLAG, H, uint16_t(z));
     }
 
     const int64_t x = int64_t(IR[1]) * q + OFX;
     const int64_t y = int64_t(IR[2]) * q + OFY;
     setMac0(x);
     setMac0(y);
-    pushSxy(int32_t(x >> 16), int32_t(y >> 16));
+    pushScreenXy(*this, int32_t(x >> 16), int32_t(y >> 16));
 
     if (last) {
         const int64_t m = int64_t(DQA) * q + DQB;

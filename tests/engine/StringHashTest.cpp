@@ -35,4 +35,5 @@ TEST(HashedString, HashesAllBytesButRegistersTextBeforeZero) {
 
     HashedString empty("", 0);
     EXPECT_EQ(empty.id.hash, 5381u);
+    EXPECT_STREQ(StringHash::nameOf(5381u), "");
 }

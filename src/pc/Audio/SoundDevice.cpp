@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-uint32_t reverbSlotId = 0xFFFFFFFFu;
+uint32_t reverbSlotId = kNoReverbSlot;
 
 namespace {
 void say(const std::string& line) { std::puts(line.c_str()); }

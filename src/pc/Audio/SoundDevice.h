@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-// The reverb slot sounds send to; all bits set until the device is ready.
+// The reverb slot sounds send to; kNoReverbSlot until the device is ready.
+constexpr uint32_t kNoReverbSlot = 0xFFFFFFFFu;
 extern uint32_t reverbSlotId;
 
 // The cave reverb preset, as single-precision floats.

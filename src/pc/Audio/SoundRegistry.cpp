@@ -21,9 +21,4 @@ int32_t registerSound(const std::string& hostPath) {
     return handle;
 }
 
-const std::string& registeredSoundPath(int32_t handle) {
-    static const std::string empty;
-    const Registry& r = registry();
-    auto it = r.paths.find(handle);
-    return it == r.paths.end() ? empty : it->second;
-}
+const std::string& registeredSoundPath(int32_t handle) { return registry().paths.at(handle); }

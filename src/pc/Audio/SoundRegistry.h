@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+// 0 means "not loaded"; registered handles start at 1 and are never reused.
+using SoundHandle = uint32_t;
+
 int32_t registerSound(const std::string& hostPath);
-// Empty when the handle was never registered.
+// Throws std::out_of_range for a handle that was never registered.
 const std::string& registeredSoundPath(int32_t handle);

@@ -1,0 +1,46 @@
+#include "PadManager.h"
+
+#include "ActionMapping.h"
+
+#include <string>
+
+ActionMapping* PadManager::actionMapping = nullptr;
+
+namespace {
+
+constexpr const char* kButtonNames[] = {"Select", "L3", "R3",  "Start", "Up",       "Right",  "Down",  "Left",
+                                        "L2",     "R2", "L1",  "R1",    "Triangle", "Circle", "Cross", "Square"};
+constexpr int kButtonCount = int(sizeof kButtonNames / sizeof kButtonNames[0]);
+
+size_t actionOf(PadManager::Button button) {
+    return PadManager::actionMapping->getActionId(std::string(padButtonName(button)));
+}
+
+PadManager::StickComponent stickComponent(const char* axisAction) {
+    const float value = PadManager::actionMapping->getAxisValue(PadManager::actionMapping->getActionId(axisAction));
+    return PadManager::StickComponent::fromRaw(int(double(value) * 4096.0));
+}
+
+PadManager::Stick stick(const char* xAction, const char* yAction) {
+    const PadManager::StickComponent x = stickComponent(xAction);
+    return {x, stickComponent(yAction)};
+}
+
+}  // namespace
+
+const char* padButtonName(PadManager::Button button) {
+    const int index = int(button);
+    return index >= 0 && index < kButtonCount ? kButtonNames[index] : "???";
+}
+
+bool PadManager::isButtonDown(Button button) { return actionMapping->isActionDown(actionOf(button)); }
+
+bool PadManager::isButtonHeld(Button button) { return actionMapping->isActionHeld(actionOf(button)); }
+
+bool PadManager::wasButtonReleased(Button button) { return actionMapping->wasActionReleased(actionOf(button)); }
+
+bool PadManager::wasButtonPressed(Button button) { return actionMapping->wasActionPressed(actionOf(button)); }
+
+PadManager::Stick PadManager::getLeftStick() { return stick("LeftStickX", "LeftStickY"); }
+
+PadManager::Stick PadManager::getRightStick() { return stick("RightStickX", "RightStickY"); }

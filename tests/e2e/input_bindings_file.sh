@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Start-up with and without a bindings file, headless: the not-found notice
+# without one, silence with a good one, and with a broken one the error on
+# standard output and a game that goes on running (no message box is opened
+# without a display).
+set -uo pipefail
+EXE=$1
+. "$(dirname "$0")/lib.bash"
+
+WORK=$(mktemp -d)
+pid=""
+cleanup() {
+    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+LOG=$WORK/run.log
+cp "$EXE" "$WORK/"
+cp -r "$(dirname "$EXE")/shaders" "$(dirname "$EXE")/assets" "$WORK/"
+GAME=$WORK/$(basename "$EXE")
+BINDINGS=$WORK/assets/input_bindings.json
+NOT_FOUND="assets/input_bindings.json was not found - using default bindings..."
+
+# Runs the game until its audio is up; it must still be running a moment later.
+run() {
+    SDL_VIDEO_DRIVER=offscreen ALSOFT_DRIVERS=null "$GAME" >"$LOG" 2>&1 &
+    pid=$!
+    wait_for_line "$LOG" "Using EAX Reverb" 30 || fail "$1: start-up did not get to the audio"
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "$1: the program stopped on its own"
+    kill -TERM "$pid"
+    wait "$pid"
+    pid=""
+}
+has() { grep -qxF -- "$2" "$LOG" || fail "$1: missing line: $2"; }
+lacks() { ! grep -qF -- "$2" "$LOG" || fail "$1: unexpected: $2"; }
+
+rm -f "$BINDINGS"
+run "no file"
+has "no file" "$NOT_FOUND"
+lacks "no file" "[ERROR]"
+
+cp "$KORUM_SOURCE_DIR/tests/input/fixtures/default_bindings.json" "$BINDINGS"
+run "good file"
+lacks "good file" "was not found"
+lacks "good file" "[ERROR]"
+
+printf '{"keyboard": {"action": {"Cross": ["NOPE"]}}, "gamepad": {"action": {}, "axis": []}}' >"$BINDINGS"
+run "unknown key"
+has "unknown key" '[ERROR] Loading keyboard mapping: value not found for string "NOPE"'
+lacks "unknown key" "was not found"
+
+: >"$BINDINGS"
+run "empty file"
+grep -q '^\[ERROR\] \[json.exception.parse_error.101\]' "$LOG" || fail "empty file: no parse error"
+echo "input_bindings_file: ok"
