@@ -9,15 +9,21 @@ uniform sampler2D tex;
 uniform float gamma;
 uniform vec2 TextureSize;
 
+// A source pixel by column and row; columns past the picture's sides repeat
+// the side (the texture itself would wrap around to the other side).
+vec3 sourcePixel(float column, float row) {
+    vec2 texel = vec2(clamp(column, 0.0, TextureSize.x - 1.0), row);
+    return texture(tex, (texel + 0.5) / TextureSize).rgb;
+}
+
 void main() {
     vec2 texel = v_uv * TextureSize;
-    vec2 center = (floor(texel) + 0.5) / TextureSize;
-    float dx = 0.5 / TextureSize.x;
-    vec3 color = texture(tex, center).rgb * 0.6
-               + texture(tex, center - vec2(dx, 0.0)).rgb * 0.2
-               + texture(tex, center + vec2(dx, 0.0)).rgb * 0.2;
+    vec2 cell = floor(texel);
+    vec3 color = sourcePixel(cell.x, cell.y) * 0.6
+               + sourcePixel(cell.x - 1.0, cell.y) * 0.2
+               + sourcePixel(cell.x + 1.0, cell.y) * 0.2;
     color *= scanlineWeight(fract(texel.y));
     color *= maskTint(gl_FragCoord.x);
     color = pow(color, vec3(1.0 / gamma));
-    fragColor = vec4(color * 1.15, 1.0);
+    fragColor = vec4(min(color * 1.15, vec3(1.0)), 1.0);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 LetterboxRect computeLetterbox(int sourceWidth, int sourceHeight, int targetWidth, int targetHeight, bool applyAspect) {
+    // A minimised window has no room for a picture (and would divide by zero).
+    if (sourceWidth <= 0 || sourceHeight <= 0 || targetWidth <= 0 || targetHeight <= 0) return {};
     const float tw = float(targetWidth), th = float(targetHeight), sh = float(sourceHeight);
     const float w = applyAspect ? float(double(sourceWidth) * kPixelAspect) : float(sourceWidth);
     const float s = std::min(th / sh, tw / w);

@@ -1,55 +1,143 @@
-// The emulated console GPU: two 1024x512 video memories as GL render targets
-// and the packet list of the frame being built.
+// The emulated console GPU: the frame's packet list, the frame cycle, and the
+// OpenGL back end that draws decoded packets into two 1024x512 video-memory
+// render targets. One target is drawn into during a frame while the other is
+// the copy primitives sample from, so nothing samples the surface it draws to.
 #pragma once
 
-#include <glad/gl.h>
+#include "Fragment.h"
+#include "GpuCommandDecoder.h"
+#include "GpuCommandSink.h"
+#include "VertexBatch.h"
+#include "VramRect.h"
 
 #include <EASTL/span.h>
+#include <EASTL/vector.h>
+#include <glad/gl.h>
 
 #include <chrono>
 #include <cstdint>
 
-// A block of video memory in console pixels.
-struct VramRect {
-    int16_t x = 0, y = 0, width = 0, height = 0;
+// GL blending of one draw call (PsxGpu.cpp).
+struct GpuBlendState;
+
+// An ordering table to relink when the frame ends: its entry 0 and the number
+// of entries above it.
+struct OrderingTableRange {
+    Fragment* first = nullptr;
+    uint64_t count = 0;
 };
 
-// One GPU packet: a link header followed by `count` GP0 words (count 0 is a
-// link-only node, as ordering-table entries are).
-struct Fragment {
-    Fragment* next = nullptr;
-    uint32_t count = 0;
-    uint32_t* words() { return reinterpret_cast<uint32_t*>(this + 1); }
-    const uint32_t* words() const { return reinterpret_cast<const uint32_t*>(this + 1); }
-};
-
-class PsxGpu {
+class PsxGpu final : public GpuCommandSink {
 public:
+    // A walk of the frame's list stops after this many fragments: a list that
+    // was turned into a loop after it was chained cannot hang the frame.
+    static constexpr int32_t kMaxFragmentsPerFrame = 1 << 20;
+
+    PsxGpu() = default;
+    PsxGpu(const PsxGpu&) = delete;
+    PsxGpu& operator=(const PsxGpu&) = delete;
+
     GLuint vramFramebuffer[2] = {0, 0};
     GLuint vramTexture[2] = {0, 0};
     GLuint vramDepth[2] = {0, 0};
     int32_t vramWidth = 0;
     int32_t vramHeight = 0;
+    uint16_t drawMode = 0;
+    Fragment* head = nullptr;
+    Fragment* tail = nullptr;
+    GLuint program = 0;
     int32_t bufferIndex = 0;
+    int32_t primitiveIndex = 0;
     int32_t frameCounter = 0;
+    eastl::vector<OrderingTableRange> tablesToClear;
+    bool blendEnabled = false;
+    bool maskSet = false;
+    bool maskCheck = false;
+    // Makes every draw visible to the primitives after it that sample video
+    // memory (a cutscene effect samples what the frame drew).
+    bool syncAfterDraw = false;
 
+    // Creates the video memories, the programs and the vertex buffer; needs
+    // the GL context current and the shaders under "shaders/".
     void init();
-    // Appends a null-terminated list of fragments to the frame's list.
+
+    // Appends a null-terminated list to the frame's list. Throws
+    // std::runtime_error "detected loop in fragments!" when the list loops or
+    // runs into a fragment already in the frame's list; the frame's list is
+    // left as it was.
     void chain(Fragment* list);
+    // Executes the frame's list into the video memory of bufferIndex.
+    void renderFrame();
+    // Copies the finished frame into the other video memory, flips
+    // bufferIndex, relinks the registered ordering tables and empties the list.
+    void endFrame();
+    // Microseconds since init, truncated to 32 bits.
+    uint32_t now() const;
+
+    // A fill of the current display area with a 24-bit colour (three words).
+    void buildClearCommand(uint32_t* words, uint32_t colour) const;
+    // The E3, E4, E5 commands of the current display area (three words).
+    void buildDrawEnvironment(uint32_t* words) const;
+    VramRect displayRect() const;
+
     // Writes a block of 16-bit console pixels into both video memories; false
     // (nothing written) when the block leaves video memory or the buffer is
     // smaller than the block.
     bool uploadToVram(eastl::span<const uint16_t> pixels, const VramRect& rect);
-    void endFrame();
-    void renderFrame();
-    // Microseconds since init.
-    uint32_t now() const;
 
-    Fragment* head = nullptr;
-    Fragment* tail = nullptr;
+    void executeCommand(const Fragment* fragment);
+    // Draws and empties the batch.
+    void flush();
+    // Copies the draw target whole into the sampling copy.
+    void syncVram();
+    void setBlendMode(uint16_t word);
+    void resetDrawOffset();
+
+    // GpuCommandSink
+    uint16_t currentDrawMode() const override { return drawMode; }
+    DrawArea currentDrawArea() const override { return drawArea; }
+    void setDrawMode(uint16_t mode) override;
+    void setSemiTransparent(bool on) override;
+    void setTextureWindow(const gp0::TextureWindow& window) override;
+    void setDrawArea(const DrawArea& area) override;
+    void setDrawOffset(int32_t x, int32_t y) override;
+    void setMask(bool setMask, bool checkMask) override;
+    void fill(const VramRect& rect, uint32_t colour) override;
+    void copy(const VramCopy& copy) override;
+    void pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c) override;
 
 private:
+    // Which texels a draw of a semi-transparent batch writes (see psx.frag).
+    enum class SemiPass : GLint { All = 0, Opaque = 1, SemiTransparent = 2, RestoreMasked = 3 };
+
+    GLuint drawTarget() const { return vramFramebuffer[bufferIndex]; }
+    GLuint samplingCopy() const { return vramFramebuffer[1 - bufferIndex]; }
+    void applyScissor();
+    // One draw call of the batch; no blend state means blending off.
+    void drawBatch(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc);
+
+    GpuCommandDecoder decoder{*this};
+    VertexBatch batch;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    // Vertices written into the vertex buffer since it was last replaced.
+    int32_t bufferedVertices = 0;
+    DrawArea drawArea;
+    int32_t drawOffsetX = 0;
+    int32_t drawOffsetY = 0;
+    float primitiveDepth = 0.0f;
+    int32_t blendMode = -1;
+    gp0::TextureWindow textureWindow;
+    SemiPass lastPass = SemiPass::All;
     std::chrono::steady_clock::time_point startTime{};
+
+    GLint vertexOffsetsLocation = -1;
+    GLint vramTexLocation = -1;
+    GLint texWindowLocation = -1;
+    GLint forceSetStpLocation = -1;
+    GLint maskCheckLocation = -1;
+    GLint semiPassLocation = -1;
+    GLint semiModeLocation = -1;
 };
 
 // The GPU every packet writer draws through; set by the game's preparation.

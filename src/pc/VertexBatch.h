@@ -1,0 +1,50 @@
+// The triangles waiting to be drawn in one call: fixed-size vertex records
+// collected while the GPU state stays the same. Triangles that lie wholly
+// outside the draw area never enter it.
+#pragma once
+
+#include "GpuCommandSink.h"
+#include "GpuVertex.h"
+
+#include <cstdint>
+#include <vector>
+
+class VertexBatch {
+public:
+    static constexpr int32_t kCapacity = 60000;
+
+    VertexBatch() : vertices(kCapacity) {}
+
+    int32_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    // Room for one more triangle.
+    bool hasRoomForTriangle() const { return count + 3 <= kCapacity; }
+    // Whether any triangle of the batch samples a texture.
+    bool hasTextured() const { return textured; }
+    const GpuVertex* data() const { return vertices.data(); }
+    const GpuVertex& operator[](int32_t i) const { return vertices[size_t(i)]; }
+
+    // The draw area and drawing offset triangles are tested against.
+    void setClip(const DrawArea& drawArea, int32_t drawOffsetX, int32_t drawOffsetY) {
+        area = drawArea;
+        offsetX = drawOffsetX;
+        offsetY = drawOffsetY;
+    }
+
+    // Appends a triangle with the given depth unless its bounding box, moved
+    // by the drawing offset, misses the draw area; the caller makes room
+    // first. Returns whether it was kept.
+    bool pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, float depth);
+    void clear() {
+        count = 0;
+        textured = false;
+    }
+
+private:
+    std::vector<GpuVertex> vertices;
+    int32_t count = 0;
+    bool textured = false;
+    DrawArea area;
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+};
