@@ -75,6 +75,14 @@ struct ByteReader {
         if (count) std::memcpy(static_cast<void*>(out), data + position, count * sizeof(T));
         position += count * sizeof(T);
     }
+    // Fills `out` with `count` records laid out as in the file; the count is
+    // checked before anything is allocated.
+    template <class Vector>
+    void readVector(Vector& out, size_t count) {
+        needRecords(count, sizeof(typename Vector::value_type));
+        out.resize(count);
+        readArray(out.data(), count);
+    }
     // The next `count` bytes, in place.
     eastl::span<const uint8_t> take(size_t count) {
         need(count);

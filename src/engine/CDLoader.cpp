@@ -95,17 +95,11 @@ T& targetOf(const LoadRequest& request) {
     return *static_cast<T*>(request.target);
 }
 
-// The player must let go of a module before the slot destroys it.
-template <class Player>
-void detachFromPlayer(Player* player, openmpt::module* module) {
-    if constexpr (requires { player->usesModule(module); player->setModule(module); }) {
-        if (player && module && player->usesModule(module)) player->setModule(nullptr);
-    }
-}
-
 void readSong(const LoadRequest& request, eastl::span<const unsigned char> bytes) {
     SongSlot& slot = targetOf<SongSlot>(request);
-    detachFromPlayer(trackerMusicPlayer, slot.module.get());
+    // The player must let go of the module before the slot destroys it.
+    if (trackerMusicPlayer && slot.module && trackerMusicPlayer->usesModule(slot.module.get()))
+        trackerMusicPlayer->setModule(nullptr);
     std::unique_ptr<openmpt::module> module;
     try {
         module = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), std::clog);

@@ -209,8 +209,7 @@ private:
                 partition.cells.emplace(key, cell);
             }
             const uint32_t indexCount = r.nonNegativeCount(r.i32(), "grid face indices");
-            partition.faceIndices.resize(indexCount);
-            r.readArray(partition.faceIndices.data(), indexCount);
+            r.readVector(partition.faceIndices, indexCount);
             checkCells(i, partition);
             r.section = "grid partitions";
             level.model.meshes[partition.meshIndex].gridPartition = int32_t(level.gridPartitions.size());
@@ -240,8 +239,7 @@ private:
 
     void readBillboardTypes() {
         const uint32_t n = signedCount("billboard types", "num billboard types: %d\n", sizeof(BillboardType));
-        level.billboardTypes.resize(n);
-        r.readArray(level.billboardTypes.data(), n);
+        r.readVector(level.billboardTypes, n);
     }
 
     void readBillboards() {

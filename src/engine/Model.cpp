@@ -37,8 +37,7 @@ Mesh readMesh(ByteReader& reader, size_t meshIndex) {
     if (mesh.flags & Mesh::kHasJointGroups) {
         const uint16_t count = reader.u16();
         reader.section = "joint groups";
-        mesh.jointGroups.resize(count);
-        reader.readArray(mesh.jointGroups.data(), count);
+        reader.readVector(mesh.jointGroups, count);
         mesh.joint = Mesh::kNoJoint;
     } else {
         mesh.joint = reader.u16();
@@ -52,24 +51,18 @@ Mesh readMesh(ByteReader& reader, size_t meshIndex) {
     const size_t vertexCount = 3 * size_t(mesh.gouraudTriangleCount) + 4 * size_t(mesh.gouraudQuadCount) +
                                3 * size_t(mesh.texturedTriangleCount) + 4 * size_t(mesh.texturedQuadCount);
     reader.section = "mesh vertices";
-    mesh.vertices.resize(vertexCount);
-    reader.readArray(mesh.vertices.data(), vertexCount);
+    reader.readVector(mesh.vertices, vertexCount);
     reader.section = "gouraud triangles";
-    mesh.gouraudTriangles.resize(size_t(mesh.gouraudTriangleCount));
-    reader.readArray(mesh.gouraudTriangles.data(), mesh.gouraudTriangles.size());
+    reader.readVector(mesh.gouraudTriangles, size_t(mesh.gouraudTriangleCount));
     reader.section = "gouraud quads";
-    mesh.gouraudQuads.resize(size_t(mesh.gouraudQuadCount));
-    reader.readArray(mesh.gouraudQuads.data(), mesh.gouraudQuads.size());
+    reader.readVector(mesh.gouraudQuads, size_t(mesh.gouraudQuadCount));
     reader.section = "textured triangles";
-    mesh.texturedTriangles.resize(size_t(mesh.texturedTriangleCount));
-    reader.readArray(mesh.texturedTriangles.data(), mesh.texturedTriangles.size());
+    reader.readVector(mesh.texturedTriangles, size_t(mesh.texturedTriangleCount));
     reader.section = "textured quads";
-    mesh.texturedQuads.resize(size_t(mesh.texturedQuadCount));
-    reader.readArray(mesh.texturedQuads.data(), mesh.texturedQuads.size());
+    reader.readVector(mesh.texturedQuads, size_t(mesh.texturedQuadCount));
     if (mesh.flags & Mesh::kHasNormals) {
         reader.section = "mesh normals";
-        mesh.normals.resize(size_t(mesh.texturedTriangleCount) + size_t(mesh.texturedQuadCount));
-        reader.readArray(mesh.normals.data(), mesh.normals.size());
+        reader.readVector(mesh.normals, size_t(mesh.texturedTriangleCount) + size_t(mesh.texturedQuadCount));
     }
     checkJointGroups(reader, mesh, meshIndex);
     return mesh;

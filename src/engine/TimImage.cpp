@@ -22,8 +22,9 @@ TimImage TimImage::read(ByteReader& reader) {
         const uint16_t width = reader.u16();
         const uint16_t rows = reader.u16();
         if (width > tableSize)
-            reader.fail(fmt::format("colour table of {} entries is too wide for a {}-bit image", width,
+            reader.fail(fmt::format("colour table of {} entries is too wide for {} bits per texel", width,
                                     tim.fourBit() ? 4 : 8));
+        if (width == 0 && rows > 0) reader.fail(fmt::format("{} colour tables of no entries", rows));
         reader.needRecords(uint64_t(width) * rows, sizeof(uint16_t));
         tim.cluts.resize(rows, eastl::vector<uint16_t>(tableSize, 0));
         for (auto& table : tim.cluts) reader.readArray(table.data(), width);
@@ -35,9 +36,7 @@ TimImage TimImage::read(ByteReader& reader) {
     tim.height = reader.u16();
     if (tim.widthWords == 0 || tim.height == 0)
         reader.fail(fmt::format("empty image ({} x {} words)", tim.widthWords, tim.height));
-    reader.needRecords(uint64_t(tim.widthWords) * tim.height, sizeof(uint16_t));
-    tim.pixels.resize(size_t(tim.widthWords) * tim.height);
-    reader.readArray(tim.pixels.data(), tim.pixels.size());
+    reader.readVector(tim.pixels, size_t(tim.widthWords) * tim.height);
     return tim;
 }
 

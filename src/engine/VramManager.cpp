@@ -1,5 +1,6 @@
 #include "VramManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>

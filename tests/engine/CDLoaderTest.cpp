@@ -6,6 +6,7 @@
 #include <engine/StringTable.h>
 #include <engine/VramManager.h>
 #include <pc/Audio/SoundRegistry.h>
+#include <pc/Audio/TrackerMusicPlayer.h>
 
 #include <datawriter/DataSet.h>
 #include <datawriter/DataWriter.h>
@@ -288,12 +289,20 @@ TEST_F(LoaderTest, ASecondSongReplacesTheFirst) {
     disc.load(loader);
 
     SongSlot slot;
+    TrackerMusicPlayer player;
+    TrackerMusicPlayer* const previousPlayer = trackerMusicPlayer;
+    trackerMusicPlayer = &player;
     testing::internal::CaptureStdout();
     loader.queueRequest(request("a.mod", CDLoader::RequestKind::Song, &slot));
+    loader.queueCallback([&] { player.setModule(slot.module.get()); });
     loader.queueRequest(request("b.mod", CDLoader::RequestKind::Song, &slot));
     loader.processNextFileToLoad();
+    trackerMusicPlayer = previousPlayer;
+    // The player let go of the first module before it was destroyed.
+    EXPECT_TRUE(player.usesModule(nullptr));
     EXPECT_EQ(slot.name, "b.mod");
     EXPECT_EQ(slot.module->get_metadata("title"), "other");
+    EXPECT_EQ(slot.module->get_repeat_count(), -1);
 
     loader.queueRequest(request("junk.mod", CDLoader::RequestKind::Song, &slot));
     const std::string error = errorOf([&] { loader.processNextFileToLoad(); });

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of the game-file readers with clang and runs
+# each one briefly on a seed corpus written by the data writer: a bounded
+# smoke run for CI, not a fuzzing campaign.
+#   scripts/fuzz-smoke.sh <main build folder> [seconds per target]
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+BUILD=$(cd "$1" && pwd)
+SECONDS_PER_TARGET=${2:-10}
+OUT=$BUILD/fuzz
+WRITER=$BUILD/tools/korum_datawriter
+
+cmake -S "$ROOT/tools/fuzz" -B "$OUT" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DKORUM_SOURCE_DIR="$ROOT" -DKORUM_GLAD_INCLUDE="$BUILD/glad/include" >/dev/null
+ninja -C "$OUT" -j4 >/dev/null
+
+# Seeds: the demo data set, sorted by file kind.
+SEEDS=$OUT/seeds
+rm -rf "$SEEDS"
+"$WRITER" build "$ROOT/tools/demo/manifest.json" "$SEEDS/data" >/dev/null
+declare -A KIND=([tim]=tim [fnt]=font [edt]=strings [anm]=animations [fm]=model [lvl]=level)
+for ext in "${!KIND[@]}"; do
+    mkdir -p "$SEEDS/${KIND[$ext]}"
+    find "$SEEDS/data" -name "*.$ext" -exec cp {} "$SEEDS/${KIND[$ext]}/" \;
+done
+
+for target in tim font strings animations model level; do
+    corpus=$OUT/corpus/$target
+    mkdir -p "$corpus"
+    echo "fuzz_$target: ${SECONDS_PER_TARGET}s"
+    # -close_fd_mask=1 silences the readers' log lines.
+    "$OUT/fuzz_$target" "$corpus" "$SEEDS/$target" -max_total_time="$SECONDS_PER_TARGET" \
+        -max_len=65536 -close_fd_mask=1 -print_final_stats=0 -artifact_prefix="$OUT/$target-" \
+        2>"$OUT/$target.log" ||
+        { tail -n 60 "$OUT/$target.log"; exit 1; }
+done
+echo "fuzz smoke run: ok"
