@@ -51,7 +51,9 @@ TEST_F(ModelMeshDrawTest, CullModeChoosesWhichSideIsTheBack) {
             EXPECT_EQ(sorted().size(), c.drawn ? 1u : 0u)
                 << "side " << int(c.side) << " cull " << int(c.cullMode) << " flags " << int(c.flags) << " semi "
                 << int(c.semi);
-            if (!c.drawn) EXPECT_EQ(arenaUsed(), 0u);
+            if (!c.drawn) {
+                EXPECT_EQ(arenaUsed(), 0u);
+            }
         }
 }
 

@@ -161,11 +161,13 @@ TEST_F(OverlayFogQuadTest, FogQuadCoversTheCharactersGrownScreenBoxInFrontOfIt) 
     const uint32_t colour = cue(0x808080, int16_t(4096 - (1024 - 100)));
     EXPECT_EQ(heads, (std::vector<uint32_t>{0xE1000220, 0xE6000003, 0x3A000000 | colour, 0xE6000000}));
     const MeshScreenBounds b = meshScreenBounds;
-    for (const SeenPacket& s : p)
-        if (s.code() == 0x3A)
+    for (const SeenPacket& s : p) {
+        if (s.code() == 0x3A) {
             EXPECT_EQ(s.words, (std::vector<uint32_t>{0x3A000000 | colour, at(b.minX, b.minY), colour,
                                                       at(b.maxX, b.minY), colour, at(b.minX, b.maxY), colour,
                                                       at(b.maxX, b.maxY)}));
+        }
+    }
     // The body quad spans +-100 units at 3000: +-8 pixels, grown by 20 and
     // 10 above, 40 below.
     EXPECT_NEAR(b.minX, 160 - 8 - 20, 1);

@@ -106,8 +106,9 @@ TEST_F(SubdivisionTest, PieceAndSeamCountsOfEachRoutine) {
             c.routine(context);
             const auto p = sorted();
             EXPECT_EQ(p.size(), off ? c.offScreen : c.onScreen) << c.what << (off ? " off screen" : "");
-            if (off)
+            if (off) {
                 for (const SeenPacket& s : p) EXPECT_EQ(s.code(), 0x34) << c.what;
+            }
         }
     }
 }
