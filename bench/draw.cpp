@@ -42,8 +42,8 @@ void packetsPerSecond(benchmark::State& state, Draw draw) {
     }
     // The next benchmark starts from an empty table, as a frame does.
     table.clear(table.entries, OrderingTable::kDepthCount);
-    state.counters["packets"] = benchmark::Counter(double(perDraw) * double(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["packets"] =
+        benchmark::Counter(double(perDraw) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["packetsPerDraw"] = double(perDraw);
 }
 

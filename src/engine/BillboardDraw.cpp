@@ -135,10 +135,18 @@ void Camera::drawBillboard(uint16_t tpage, uint16_t clut, const psyqo::Vec3& cen
 
     auto* p = arena.allocate<TexturedGouraudQuad>();
     if (!p) return;
-    p->body = {command(TexturedGouraudQuad::kCode, c[0]), q.xy[0], texcoord(u0, v0, clut),
-               c[1],                                      q.xy[1], texcoord(u1, v0, tpage),
-               c[2],                                      q.xy[2], texcoord(u0, v1),
-               c[3],                                      q.xy[3], texcoord(u1, v1)};
+    p->body = {command(TexturedGouraudQuad::kCode, c[0]),
+               q.xy[0],
+               texcoord(u0, v0, clut),
+               c[1],
+               q.xy[1],
+               texcoord(u1, v0, tpage),
+               c[2],
+               q.xy[2],
+               texcoord(u0, v1),
+               c[3],
+               q.xy[3],
+               texcoord(u1, v1)};
     table.insert(&p->header, depth);
 
     if (!centred && fogDepthOffset != 0 && q.z <= kShadowMaxDepth) {
@@ -149,8 +157,7 @@ void Camera::drawBillboard(uint16_t tpage, uint16_t clut, const psyqo::Vec3& cen
 }
 
 void Camera::drawParticle(uint16_t tpage, uint16_t clut, const psyqo::Vec3& centre, Fixed width, Fixed height,
-                          uint8_t u0, uint8_t v0, uint8_t u1, uint8_t v1, bool semiTransparent,
-                          uint32_t colour) const {
+                          uint8_t u0, uint8_t v0, uint8_t u1, uint8_t v1, bool semiTransparent, uint32_t colour) const {
     ProjectedQuad q;
     if (!projectQuad(*this, centre, width, height, true, q)) return;
     uint32_t c = colour;

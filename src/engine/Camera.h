@@ -34,10 +34,10 @@ struct Camera {
 
     // One camera-facing textured quad, sorted into the current ordering
     // table; see BillboardDraw.cpp. Expect RT = camera rotation and V0 = 0.
-    void drawBillboard(uint16_t tpage, uint16_t clut, const psyqo::Vec3& centre, Fixed width, Fixed height,
-                       uint8_t u0, uint8_t v0, uint8_t u1, uint8_t v1, bool centred, uint32_t colour) const;
-    void drawParticle(uint16_t tpage, uint16_t clut, const psyqo::Vec3& centre, Fixed width, Fixed height,
-                      uint8_t u0, uint8_t v0, uint8_t u1, uint8_t v1, bool semiTransparent, uint32_t colour) const;
+    void drawBillboard(uint16_t tpage, uint16_t clut, const psyqo::Vec3& centre, Fixed width, Fixed height, uint8_t u0,
+                       uint8_t v0, uint8_t u1, uint8_t v1, bool centred, uint32_t colour) const;
+    void drawParticle(uint16_t tpage, uint16_t clut, const psyqo::Vec3& centre, Fixed width, Fixed height, uint8_t u0,
+                      uint8_t v0, uint8_t u1, uint8_t v1, bool semiTransparent, uint32_t colour) const;
 
     // A blob shadow in the horizontal plane around a world position; depth
     // -1 derives the depth index from the centre's depth.

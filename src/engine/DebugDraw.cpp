@@ -284,8 +284,8 @@ void drawAiAreas(const DebugOverlayScene& scene) {
     }
 }
 
-void bones(const eastl::vector<Joint>& joints, const CharacterObject& character, uint8_t jointIndex,
-           uint8_t firstChild, size_t depth) {
+void bones(const eastl::vector<Joint>& joints, const CharacterObject& character, uint8_t jointIndex, uint8_t firstChild,
+           size_t depth) {
     // The reader makes the links a tree; the depth bound keeps a broken one finite.
     if (jointIndex >= joints.size() || depth > joints.size()) return;
     const Joint& joint = joints[jointIndex];

@@ -220,8 +220,14 @@ void fillFog(gpuprim::GouraudTriangle& p, uint32_t commandFlags, const uint32_t 
     p = {command(gpuprim::GouraudTriangle::kCode, colour[0]) | commandFlags, xy[0], colour[1], xy[1], colour[2], xy[2]};
 }
 void fillFog(gpuprim::GouraudQuad& p, uint32_t commandFlags, const uint32_t (&colour)[4], const uint32_t (&xy)[4]) {
-    p = {command(gpuprim::GouraudQuad::kCode, colour[0]) | commandFlags, xy[0], colour[1], xy[1], colour[2], xy[2],
-         colour[3], xy[3]};
+    p = {command(gpuprim::GouraudQuad::kCode, colour[0]) | commandFlags,
+         xy[0],
+         colour[1],
+         xy[1],
+         colour[2],
+         xy[2],
+         colour[3],
+         xy[3]};
 }
 
 void overlayFogColours(const int16_t* ir0, int count, uint32_t* out) {

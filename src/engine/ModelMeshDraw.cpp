@@ -134,8 +134,7 @@ void quad(const TexturedQuad& f, const ShortVector* v, uint8_t semiTransparent, 
 }
 
 template <Style kStyle>
-void drawMesh(const Mesh& mesh, const eastl::vector<ShortVector>& vertices, uint8_t semiTransparent,
-              uint8_t cullMode) {
+void drawMesh(const Mesh& mesh, const eastl::vector<ShortVector>& vertices, uint8_t semiTransparent, uint8_t cullMode) {
     const FaceCounts n = drawableFaces(mesh, vertices.size());
     for (size_t k = 0; k < n.triangles; ++k)
         triangle<kStyle>(mesh.texturedTriangles[k], &vertices[3 * k], semiTransparent, cullMode);

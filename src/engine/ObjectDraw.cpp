@@ -57,8 +57,14 @@ void drawOverlayFogQuad() {
     group.addWord(drawMode(kFogQuadMode));
     group.addWord(kMaskSetAndCheck);
     if (auto* q = group.add<gpuprim::GouraudQuad>())
-        *q = {command(gpuprim::GouraudQuad::kCode, c) | kSemiTransparent, xy(b.minX, b.minY), c, xy(b.maxX, b.minY), c,
-              xy(b.minX, b.maxY), c, xy(b.maxX, b.maxY)};
+        *q = {command(gpuprim::GouraudQuad::kCode, c) | kSemiTransparent,
+              xy(b.minX, b.minY),
+              c,
+              xy(b.maxX, b.minY),
+              c,
+              xy(b.minX, b.maxY),
+              c,
+              xy(b.maxX, b.maxY)};
     group.addWord(kMaskOff);
     group.insert(currentOrderingTable(), std::clamp(int32_t(meshNearestDepth), 0, OrderingTable::kMaxDepth));
 }
@@ -92,8 +98,7 @@ void CharacterObject::draw(const Camera& camera) const {
                 Matrix33::multiply(pose.rotation, worldRotation);
                 gteSetVertex(0, pose.position);
                 gteRotate(0);
-                const psyqo::Vec3 worldPosition =
-                    psyqo::Vec3::fromRaw(gte.IR[1], gte.IR[2], gte.IR[3]) + position;
+                const psyqo::Vec3 worldPosition = psyqo::Vec3::fromRaw(gte.IR[1], gte.IR[2], gte.IR[3]) + position;
                 loadPartTransform(worldRotation, worldPosition, camera);
                 drawModelMesh(mesh, mesh.vertices, semiTransparent, cullMode);
             } else {

@@ -11,8 +11,7 @@ bool outside(std::initializer_list<int16_t> xs, std::initializer_list<int16_t> y
 }
 }  // namespace
 
-bool isQuadOffScreen(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
-                     int16_t y3) {
+bool isQuadOffScreen(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3) {
     return outside({x0, x1, x2, x3}, {y0, y1, y2, y3});
 }
 

@@ -9,8 +9,7 @@ inline constexpr int16_t kScreenRight = 319;
 inline constexpr int16_t kScreenBottom = 239;
 
 // Four corners as signed 16-bit coordinates.
-bool isQuadOffScreen(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3,
-                     int16_t y3);
+bool isQuadOffScreen(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3);
 // Four packed screen positions (x low, y high).
 bool isQuadOffScreen(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 // Three packed screen positions, as the GTE's SXY holds them.

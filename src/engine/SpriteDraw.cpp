@@ -35,18 +35,12 @@ void sprite(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16
     gpu->chain(&p->header);
 }
 
-void texturedQuad(PrimitiveBuffer& arena, int16_t x, int16_t y, int16_t width, int16_t height, uint8_t u0,
-                  uint8_t v0, uint8_t u1, uint8_t v1, uint32_t colour, uint16_t clut, uint16_t tpage) {
+void texturedQuad(PrimitiveBuffer& arena, int16_t x, int16_t y, int16_t width, int16_t height, uint8_t u0, uint8_t v0,
+                  uint8_t u1, uint8_t v1, uint32_t colour, uint16_t clut, uint16_t tpage) {
     auto* p = arena.allocate<FlatTexturedQuad>();
     if (!p) return;
-    p->body = {quadCommand(colour),
-               xy(x, y),
-               texcoord(u0, v0, clut),
-               xy(x + width, y),
-               texcoord(u1, v0, tpage),
-               xy(x, y + height),
-               texcoord(u0, v1),
-               xy(x + width, y + height),
+    p->body = {quadCommand(colour),     xy(x, y),          texcoord(u0, v0, clut), xy(x + width, y),
+               texcoord(u1, v0, tpage), xy(x, y + height), texcoord(u0, v1),       xy(x + width, y + height),
                texcoord(u1, v1)};
     gpu->chain(&p->header);
 }
@@ -65,8 +59,8 @@ void chainTexturePage(PsxGpu& target, PrimitiveBuffer& arena, uint16_t tpage) {
     target.chain(&p->header);
 }
 
-void drawSpriteWithClut(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u,
-                        uint8_t v, uint16_t width, uint16_t height, int32_t clutIndex) {
+void drawSpriteWithClut(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u, uint8_t v,
+                        uint16_t width, uint16_t height, int32_t clutIndex) {
     sprite(arena, texture, x, y, u, v, width, height, kNeutralHalf, selectClut(texture, clutIndex));
 }
 
@@ -75,9 +69,8 @@ void drawSpriteTinted(PrimitiveBuffer& arena, const TextureInfo& texture, int16_
     sprite(arena, texture, x, y, u, v, width, height, halved(colour), selectClut(texture, clutIndex));
 }
 
-void drawSpriteWithTPage(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u,
-                         uint8_t v, uint16_t width, uint16_t height, uint32_t colour, bool withTPage,
-                         int32_t clutIndex) {
+void drawSpriteWithTPage(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u, uint8_t v,
+                         uint16_t width, uint16_t height, uint32_t colour, bool withTPage, int32_t clutIndex) {
     if (withTPage) chainTexturePage(*gpu, arena, texture.tpage);
     sprite(arena, texture, x, y, u, v, width, height, halved(colour), selectClut(texture, clutIndex));
 }

@@ -25,14 +25,13 @@ uint16_t selectClut(const TextureInfo& texture, int32_t clutIndex);
 
 // Sprites take their texture page from the GPU's current draw mode; the
 // texture's offsets inside its page are added to u and v (modulo 256).
-void drawSpriteWithClut(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u,
-                        uint8_t v, uint16_t width, uint16_t height, int32_t clutIndex);
+void drawSpriteWithClut(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u, uint8_t v,
+                        uint16_t width, uint16_t height, int32_t clutIndex);
 void drawSpriteTinted(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u, uint8_t v,
                       uint16_t width, uint16_t height, uint32_t colour, int32_t clutIndex);
 // With `withTPage`, a draw-mode packet for the texture's page comes first.
-void drawSpriteWithTPage(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u,
-                         uint8_t v, uint16_t width, uint16_t height, uint32_t colour, bool withTPage,
-                         int32_t clutIndex);
+void drawSpriteWithTPage(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u, uint8_t v,
+                         uint16_t width, uint16_t height, uint32_t colour, bool withTPage, int32_t clutIndex);
 
 // A texture rectangle of textureWidth x textureHeight texels stretched over
 // screenWidth x screenHeight pixels; u and v are used as given.

@@ -54,20 +54,19 @@ uint32_t drawText(PrimitiveBuffer& arena, PsxGpu& target, const char* text, size
     const uint16_t clut = fontClut(font);
     const uint32_t first = command(Sprite::kCode, colour);
     PacketList list;
-    const uint32_t end = layOut(text, length, xOf(position), yOf(position), font,
-                                [&](const Glyph& g, int16_t x, int16_t y) {
-                                    auto* p = arena.allocate<Sprite>();
-                                    if (!p) return;
-                                    p->body = {first, xy(x, y), texcoord(g.u, g.v, clut),
-                                               uint32_t(g.height) << 16 | g.width};
-                                    list.append(&p->header);
-                                });
+    const uint32_t end =
+        layOut(text, length, xOf(position), yOf(position), font, [&](const Glyph& g, int16_t x, int16_t y) {
+            auto* p = arena.allocate<Sprite>();
+            if (!p) return;
+            p->body = {first, xy(x, y), texcoord(g.u, g.v, clut), uint32_t(g.height) << 16 | g.width};
+            list.append(&p->header);
+        });
     target.chain(list.first);
     return end;
 }
 
-uint32_t drawTextWithTPage(PrimitiveBuffer& arena, PsxGpu& target, const char* text, size_t length,
-                           uint32_t position, uint32_t colour, const Font& font) {
+uint32_t drawTextWithTPage(PrimitiveBuffer& arena, PsxGpu& target, const char* text, size_t length, uint32_t position,
+                           uint32_t colour, const Font& font) {
     return drawText(arena, target, text, length, position, colour, font, true);
 }
 
@@ -87,8 +86,18 @@ void drawTextGradient(const char* text, size_t length, int16_t x0, int16_t y0, u
         const uint8_t u0 = uint8_t(g.u + du), v0 = uint8_t(g.v + dv);
         const uint8_t u1 = uint8_t(u0 + g.width), v1 = uint8_t(v0 + g.height);
         const int16_t x1 = int16_t(x + g.width), y1 = int16_t(y + g.height);
-        p->body = {top,    xy(x, y),  texcoord(u0, v0, clut), top & kColourMask, xy(x1, y),  texcoord(u1, v0, tpage),
-                   bottom, xy(x, y1), texcoord(u0, v1),       bottom,            xy(x1, y1), texcoord(u1, v1)};
+        p->body = {top,
+                   xy(x, y),
+                   texcoord(u0, v0, clut),
+                   top & kColourMask,
+                   xy(x1, y),
+                   texcoord(u1, v0, tpage),
+                   bottom,
+                   xy(x, y1),
+                   texcoord(u0, v1),
+                   bottom,
+                   xy(x1, y1),
+                   texcoord(u1, v1)};
         list.append(&p->header);
     });
     gpu->chain(list.first);

@@ -15,8 +15,8 @@ class PsxGpu;
 // Draws `length` bytes of text at `position` (x low 16 bits, y high) in a
 // colour, and returns the pen after the text on the top of its last line
 // (same packing). Coordinates are computed in 16 bits.
-uint32_t drawTextWithTPage(PrimitiveBuffer& arena, PsxGpu& target, const char* text, size_t length,
-                           uint32_t position, uint32_t colour, const Font& font);
+uint32_t drawTextWithTPage(PrimitiveBuffer& arena, PsxGpu& target, const char* text, size_t length, uint32_t position,
+                           uint32_t colour, const Font& font);
 // The same, with the texture-page packet only when `withTPage` is set.
 uint32_t drawText(PrimitiveBuffer& arena, PsxGpu& target, const char* text, size_t length, uint32_t position,
                   uint32_t colour, const Font& font, bool withTPage);

@@ -57,9 +57,9 @@ inline Camera makeCamera(Angle pitch, Angle yaw, const psyqo::Vec3& position) {
         plane.normal = psyqo::Vec3::fromRaw(m.at(2, 0) + sign * m.at(row, 0), m.at(2, 1) + sign * m.at(row, 1),
                                             m.at(2, 2) + sign * m.at(row, 2));
         const psyqo::Vec3& n = plane.normal;
-        plane.distance = int32_t(int64_t(n.x.raw()) * position.x.raw() / 4096 +
-                                 int64_t(n.y.raw()) * position.y.raw() / 4096 +
-                                 int64_t(n.z.raw()) * position.z.raw() / 4096);
+        plane.distance =
+            int32_t(int64_t(n.x.raw()) * position.x.raw() / 4096 + int64_t(n.y.raw()) * position.y.raw() / 4096 +
+                    int64_t(n.z.raw()) * position.z.raw() / 4096);
         plane.cornerCode = uint8_t((n.x.raw() < 0) | (n.y.raw() < 0) << 1 | (n.z.raw() < 0) << 2);
     }
     return camera;
@@ -195,8 +195,8 @@ private:
         loader.queueRequest(request("demo.lvl", CDLoader::RequestKind::Level, &level));
         loader.queueCallback([this, request] {
             for (const HashedString& name : level.textureNames)
-                loader.queueRequest(request(name.text.c_str(), CDLoader::RequestKind::Texture, nullptr,
-                                            VramManager::kAutomaticPage));
+                loader.queueRequest(
+                    request(name.text.c_str(), CDLoader::RequestKind::Texture, nullptr, VramManager::kAutomaticPage));
             for (const HashedString& name : level.modelNames)
                 loader.queueRequest(request(name.text.c_str(), CDLoader::RequestKind::Model, nullptr));
             loader.queueCallback([this] { level.relocateTextures(vramManager); });

@@ -27,8 +27,8 @@ protected:
         packets = std::make_unique<FramePackets>();
         framePackets = packets.get();
         camera.loadRotation();
-        camera.drawParticle(0x0025, 0x7C10, psyqo::Vec3::fromRaw(0, 500, z), Fixed::fromRaw(512),
-                            Fixed::fromRaw(512), 1, 2, 17, 18, semi, colour);
+        camera.drawParticle(0x0025, 0x7C10, psyqo::Vec3::fromRaw(0, 500, z), Fixed::fromRaw(512), Fixed::fromRaw(512),
+                            1, 2, 17, 18, semi, colour);
         return sorted();
     }
     Camera camera;
@@ -130,9 +130,9 @@ TEST_F(BillboardDrawTest, DeepDepthCueFogTurnsNarrowBillboardsIntoFlatFogQuads) 
         std::vector<uint32_t> heads;
     };
     const Case cases[] = {
-        {7924, 0x3FF, {0x28404040}},                         // z 2001: flat, each channel at least 0x40
-        {7924, 0x400, {0x3C202020}},                         // wide: textured in the fog colour
-        {7920, 0x3FF, {0x3C808080, 0x808080, 0x404040}},     // z 2000: not fogged, base darkened
+        {7924, 0x3FF, {0x28404040}},                      // z 2001: flat, each channel at least 0x40
+        {7924, 0x400, {0x3C202020}},                      // wide: textured in the fog colour
+        {7920, 0x3FF, {0x3C808080, 0x808080, 0x404040}},  // z 2000: not fogged, base darkened
     };
     for (const Case& c : cases) {
         const auto p = billboard(0, c.z, c.width);

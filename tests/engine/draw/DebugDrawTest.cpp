@@ -32,8 +32,15 @@ protected:
         font = debugFont();
     }
     DebugOverlayScene scene(bool collisionDraw = false) {
-        return DebugOverlayScene{camera, font, level, player, eastl::span<const CharacterObject>(npcs.data(), npcs.size()),
-                                 targetedNpc, currentTrigger, lastCollision, collisionDraw};
+        return DebugOverlayScene{camera,
+                                 font,
+                                 level,
+                                 player,
+                                 eastl::span<const CharacterObject>(npcs.data(), npcs.size()),
+                                 targetedNpc,
+                                 currentTrigger,
+                                 lastCollision,
+                                 collisionDraw};
     }
     std::vector<uint8_t> chainedCodes() { return codes(chained()); }
 
@@ -59,8 +66,8 @@ TEST_F(DebugDrawTest, LevelTextGetsACentredLabelAboveItsPoint) {
 }
 
 TEST_F(DebugDrawTest, LabelsFarAwayOrLeftOfTheScreenOrEmptyAreNotDrawn) {
-    level.texts.push_back({psyqo::Vec3::fromRaw(0, 0, 16400), "far"});     // 16400^2 / 4096 > 0xFFFF
-    level.texts.push_back({psyqo::Vec3::fromRaw(300, 0, 150), "left"});    // the camera's x mirrors: x -340
+    level.texts.push_back({psyqo::Vec3::fromRaw(0, 0, 16400), "far"});   // 16400^2 / 4096 > 0xFFFF
+    level.texts.push_back({psyqo::Vec3::fromRaw(300, 0, 150), "left"});  // the camera's x mirrors: x -340
     level.texts.push_back({psyqo::Vec3::fromRaw(0, 0, 1000), ""});
     // Far enough for its squared distance to wrap to a small value; its
     // offset could not go through the 16-bit projection either.
@@ -113,7 +120,7 @@ TEST_F(DebugDrawTest, BrokenJointLinksStopInsteadOfLoopingOrReadingPastTheList) 
     player.model.joints.resize(2);
     player.model.joints[0].firstChild = 1;
     player.model.joints[1].index = 1;
-    player.model.joints[1].firstChild = 0;  // a loop back to the root
+    player.model.joints[1].firstChild = 0;   // a loop back to the root
     player.model.joints[1].nextSibling = 7;  // past the list
     player.poses.resize(2);
     loadBoneTransform(player, camera);
@@ -182,8 +189,8 @@ TEST_F(DebugDrawTest, FacesOfTheCellsUnderThePlayerWithTheLastHitInGreen) {
     Mesh& mesh = level.model.meshes.emplace_back();
     mesh.texturedTriangles = {triangleFace(), triangleFace()};
     mesh.texturedQuads = {quadFace()};
-    mesh.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 0, 100}, {0, 0, 0}, {-100, 0, 0}, {0, 0, -100},
-                     {0, 0, 0}, {100, 0, 0},  {0, 0, 100}, {100, 0, 100}};
+    mesh.vertices = {{0, 0, 0},    {100, 0, 0}, {0, 0, 100}, {0, 0, 0},   {-100, 0, 0},
+                     {0, 0, -100}, {0, 0, 0},   {100, 0, 0}, {0, 0, 100}, {100, 0, 100}};
     mesh.gridPartition = 0;
     GridPartition& partition = level.gridPartitions.emplace_back();
     partition.cellSize = Fixed::fromRaw(1024);

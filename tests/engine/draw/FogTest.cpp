@@ -44,9 +44,9 @@ TEST_F(FogTest, PairsThatAreNotNearBeforeFarOrOverflowLeaveTheFogAsItWas) {
     const struct {
         int32_t near, far;
     } refused[] = {
-        {0, 4915}, {737, 0}, {4915, 4915}, {5000, 4000}, {-5, 100},
-        {100000, 200000},  // near x far beyond 32 bits
-        {1, 600000},       // far x 4096 beyond 32 bits
+        {0, 4915},          {737, 0},  {4915, 4915},
+        {5000, 4000},       {-5, 100}, {100000, 200000},  // near x far beyond 32 bits
+        {1, 600000},                                      // far x 4096 beyond 32 bits
         {1000000, 1000001},
     };
     for (const auto& r : refused) {

@@ -56,16 +56,16 @@ TEST_F(LevelMeshDrawTest, SemiTransparencyByPartAndFlags) {
     };
     const int16_t farDepth = depthForQuadOtz(1500);  // near-pass faces drawn whole
     const Case cases[] = {
-        {false, 0, false, 0x34},    {false, 0, true, 0x36},    {false, 0x02, false, 0x36},
-        {false, 0x04, false, 0x36}, {false, 0x08, false, 0x34}, {false, 0x12, false, 0x36},
-        {true, 0, false, 0x3C},     {true, 0, true, 0x3E},     {true, 0x02, false, 0x3E},
-        {true, 0x04, false, 0x3E},  {true, 0x08, false, 0x3E}, {true, 0x18, false, 0x3C},
+        {false, 0, false, 0x34},    {false, 0, true, 0x36},     {false, 0x02, false, 0x36}, {false, 0x04, false, 0x36},
+        {false, 0x08, false, 0x34}, {false, 0x12, false, 0x36}, {true, 0, false, 0x3C},     {true, 0, true, 0x3E},
+        {true, 0x02, false, 0x3E},  {true, 0x04, false, 0x3E},  {true, 0x08, false, 0x3E},  {true, 0x18, false, 0x3C},
         {true, 0x14, false, 0x3E},  {true, 0x40, false, 0x3C},
     };
     for (const Case& c : cases) {
         packets = std::make_unique<FramePackets>();
         framePackets = packets.get();
-        const Mesh mesh = c.quad ? frontQuad(quadFace(c.flags), farDepth) : frontTriangle(triangleFace(c.flags), farDepth);
+        const Mesh mesh =
+            c.quad ? frontQuad(quadFace(c.flags), farDepth) : frontTriangle(triangleFace(c.flags), farDepth);
         const auto p = draw(mesh, c.part);
         ASSERT_EQ(p.size(), 1u) << int(c.flags);
         EXPECT_EQ(p[0].code(), c.code) << (c.quad ? "quad " : "triangle ") << int(c.flags) << " part " << c.part;
@@ -130,15 +130,13 @@ TEST_F(LevelMeshDrawTest, NearPassSubdividesAtOtz1399AndTheFineFormUpToDepth999)
         int32_t depth;
     };
     const Case cases[] = {
-        {false, 1400, 0, 0x10, 1, 1400},    // whole
-        {false, 1399, 0, 0x10, 7, 1499},    // one level
-        {false, 800, 99, 0x30, 28, 999},    // two levels
-        {false, 800, 100, 0x30, 7, 1000},   // past the fine depth
-        {false, 800, 99, 0x10, 7, 999},     // not allowed the fine form
-        {true, 1400, 0, 0x10, 1, 1400},
-        {true, 1399, 0, 0x10, 8, 1499},
-        {true, 800, 99, 0x30, 32, 999},
-        {true, 800, 100, 0x30, 8, 1000},
+        {false, 1400, 0, 0x10, 1, 1400},   // whole
+        {false, 1399, 0, 0x10, 7, 1499},   // one level
+        {false, 800, 99, 0x30, 28, 999},   // two levels
+        {false, 800, 100, 0x30, 7, 1000},  // past the fine depth
+        {false, 800, 99, 0x10, 7, 999},    // not allowed the fine form
+        {true, 1400, 0, 0x10, 1, 1400},   {true, 1399, 0, 0x10, 8, 1499},
+        {true, 800, 99, 0x30, 32, 999},   {true, 800, 100, 0x30, 8, 1000},
     };
     for (const Case& c : cases) {
         packets = std::make_unique<FramePackets>();
@@ -181,7 +179,8 @@ TEST_F(LevelMeshDrawTest, FirstPassQuadGuardTestsCornerZeroAlone) {
             packets = std::make_unique<FramePackets>();
             framePackets = packets.get();
             const int16_t mx = int16_t((x - 160) * 4);
-            const Mesh mesh = quadMesh(quadFace(flags), {mx, -20, 1000}, {40, -20, 1000}, {0, 20, 1000}, {40, 20, 1000});
+            const Mesh mesh =
+                quadMesh(quadFace(flags), {mx, -20, 1000}, {40, -20, 1000}, {0, 20, 1000}, {40, 20, 1000});
             ASSERT_EQ(gpuprim::xOf(project(mesh.vertices[0]).xy), x);
             const bool drawn = !draw(mesh).empty();
             EXPECT_EQ(drawn, x == 575 || (flags & 0x10)) << x << " flags " << int(flags);
@@ -224,7 +223,8 @@ TEST_F(LevelMeshFogTest, FirstPassTriangleCuesAllColoursWithTheLastVertex) {
 }
 
 TEST_F(LevelMeshFogTest, NearPassAndFlaggedQuadsCueEachVertexOnItsOwn) {
-    const std::vector<ShortVector> corners = {{-200, -200, 5000}, {200, -200, 6000}, {-200, 200, 7000}, {200, 200, 7000}};
+    const std::vector<ShortVector> corners = {
+        {-200, -200, 5000}, {200, -200, 6000}, {-200, 200, 7000}, {200, 200, 7000}};
     const struct {
         bool quad;
         uint8_t flags;

@@ -37,10 +37,9 @@ TEST_F(ModelMeshDrawTest, CullModeChoosesWhichSideIsTheBack) {
         bool drawn;
     };
     const Case cases[] = {
-        {Negative, 0, 0, 0, false}, {Positive, 0, 0, 0, true},  {Zero, 0, 0, 0, true},
-        {Negative, 1, 0, 0, true},  {Positive, 1, 0, 0, false}, {Zero, 1, 0, 0, true},
-        {Negative, 2, 0, 0, false}, {Positive, 2, 0, 0, false}, {Zero, 2, 0, 0, true},
-        {Negative, 2, 1, 0, true},  {Positive, 2, 1, 0, true},  {Negative, 0, 1, 1, false},
+        {Negative, 0, 0, 0, false}, {Positive, 0, 0, 0, true}, {Zero, 0, 0, 0, true},      {Negative, 1, 0, 0, true},
+        {Positive, 1, 0, 0, false}, {Zero, 1, 0, 0, true},     {Negative, 2, 0, 0, false}, {Positive, 2, 0, 0, false},
+        {Zero, 2, 0, 0, true},      {Negative, 2, 1, 0, true}, {Positive, 2, 1, 0, true},  {Negative, 0, 1, 1, false},
         {Negative, 0, 1, 0, true},
     };
     for (const Case& c : cases)
@@ -48,9 +47,8 @@ TEST_F(ModelMeshDrawTest, CullModeChoosesWhichSideIsTheBack) {
             fresh();
             const Mesh m = mesh(c.side, c.flags);
             draw(m, m.vertices, c.semi, c.cullMode);
-            EXPECT_EQ(sorted().size(), c.drawn ? 1u : 0u)
-                << "side " << int(c.side) << " cull " << int(c.cullMode) << " flags " << int(c.flags) << " semi "
-                << int(c.semi);
+            EXPECT_EQ(sorted().size(), c.drawn ? 1u : 0u) << "side " << int(c.side) << " cull " << int(c.cullMode)
+                                                          << " flags " << int(c.flags) << " semi " << int(c.semi);
             if (!c.drawn) {
                 EXPECT_EQ(arenaUsed(), 0u);
             }
@@ -122,8 +120,7 @@ TEST_F(ModelMeshDrawTest, LitDrawCuesEachVertexAndRecordsTheNearestFace) {
     drawMeshLit(near, near.vertices);
     const auto p = sorted();
     ASSERT_EQ(p.size(), 2u);
-    for (size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(p[0].words[3 * i] & 0xFFFFFF, cue(0x808080, project(far.vertices[i]).ir0));
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(p[0].words[3 * i] & 0xFFFFFF, cue(0x808080, project(far.vertices[i]).ir0));
     EXPECT_EQ(meshNearestDepth, uint32_t(p[1].depth));
     EXPECT_EQ(meshNearestIr0, project(near.vertices[0]).ir0);
     // The box covers both faces: the quad reaches farthest right and down.

@@ -163,9 +163,9 @@ TEST_F(OverlayFogQuadTest, FogQuadCoversTheCharactersGrownScreenBoxInFrontOfIt) 
     const MeshScreenBounds b = meshScreenBounds;
     for (const SeenPacket& s : p) {
         if (s.code() == 0x3A) {
-            EXPECT_EQ(s.words, (std::vector<uint32_t>{0x3A000000 | colour, at(b.minX, b.minY), colour,
-                                                      at(b.maxX, b.minY), colour, at(b.minX, b.maxY), colour,
-                                                      at(b.maxX, b.maxY)}));
+            EXPECT_EQ(s.words,
+                      (std::vector<uint32_t>{0x3A000000 | colour, at(b.minX, b.minY), colour, at(b.maxX, b.minY),
+                                             colour, at(b.minX, b.maxY), colour, at(b.maxX, b.maxY)}));
         }
     }
     // The body quad spans +-100 units at 3000: +-8 pixels, grown by 20 and

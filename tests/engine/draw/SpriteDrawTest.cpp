@@ -80,9 +80,9 @@ TEST_F(SpriteDrawTest, TexturedQuadStretchesItsTexelsOverTheScreenRectangle) {
     EXPECT_EQ(p[0].words, (std::vector<uint32_t>{0x2C00407F, at(10, 20), texcoord(5, 6, 0x2002), at(42, 20),
                                                  texcoord(20, 6, 0x0229), at(10, 44), texcoord(5, 13), at(42, 44),
                                                  texcoord(20, 13)}));
-    EXPECT_EQ(p[1].words, (std::vector<uint32_t>{0x2E7F7F7F, at(1, 2), texcoord(3, 4, 0x200D), at(59, 2),
-                                                 texcoord(31, 4, 0x0229), at(1, 72), texcoord(3, 38), at(59, 72),
-                                                 texcoord(31, 38)}));
+    EXPECT_EQ(p[1].words,
+              (std::vector<uint32_t>{0x2E7F7F7F, at(1, 2), texcoord(3, 4, 0x200D), at(59, 2), texcoord(31, 4, 0x0229),
+                                     at(1, 72), texcoord(3, 38), at(59, 72), texcoord(31, 38)}));
 }
 
 TEST_F(SpriteDrawTest, DotAndOutlineKeepTheirColour) {
@@ -137,8 +137,8 @@ TEST_F(TextDrawTest, GlyphsFollowThePenAndANewlineStartsTheNextLine) {
     const auto p = chained();
     ASSERT_EQ(p.size(), 4u);
     EXPECT_EQ(p[0].words, (std::vector<uint32_t>{0xE100001E}));
-    EXPECT_EQ(p[1].words, (std::vector<uint32_t>{0x64123456, at(11, 30), texcoord('A', 'A' / 2, 0x1111),
-                                                 10u << 16 | ('A' % 16)}));
+    EXPECT_EQ(p[1].words,
+              (std::vector<uint32_t>{0x64123456, at(11, 30), texcoord('A', 'A' / 2, 0x1111), 10u << 16 | ('A' % 16)}));
     EXPECT_EQ(p[2].words[1], at(17, 30));
     EXPECT_EQ(p[3].words[1], at(11, 42));
     EXPECT_EQ(end, at(16, 32));
@@ -164,10 +164,10 @@ TEST_F(TextDrawTest, GradientTextShadesEachGlyphTopToBottom) {
     EXPECT_EQ(p[0].words, (std::vector<uint32_t>{0xE100001E}));
     const uint32_t top = 0x01407F, bottom = 0x201008;
     const uint8_t u0 = 'A' + 64, v0 = 'A' / 2 + 32, w = 'A' % 16;
-    EXPECT_EQ(p[1].words, (std::vector<uint32_t>{0x3C000000 | top, at(11, 30), texcoord(u0, v0, 0x1111), top,
-                                                 at(11 + w, 30), texcoord(u0 + w, v0, 0x021E), bottom, at(11, 40),
-                                                 texcoord(u0, v0 + 10), bottom, at(11 + w, 40),
-                                                 texcoord(u0 + w, v0 + 10)}));
+    EXPECT_EQ(p[1].words,
+              (std::vector<uint32_t>{0x3C000000 | top, at(11, 30), texcoord(u0, v0, 0x1111), top, at(11 + w, 30),
+                                     texcoord(u0 + w, v0, 0x021E), bottom, at(11, 40), texcoord(u0, v0 + 10), bottom,
+                                     at(11 + w, 40), texcoord(u0 + w, v0 + 10)}));
 }
 
 }  // namespace

@@ -73,9 +73,8 @@ TEST_F(SubdivisionTest, OneLevelTriangleEmitsPiecesAndSeamsInOrder) {
     const uint32_t s0 = c.screen[0], s1 = c.screen[1], s01 = c.screen[3], s02 = c.screen[4];
     const SeenPacket& firstPiece = p[6];
     EXPECT_EQ(firstPiece.words, (std::vector<uint32_t>{0x36000000 | 0x102030, s0, texcoord(0, 0, 0x7C10),
-                                                       midpointColor(0x102030, 0x204060), s01,
-                                                       texcoord(20, 10, 0x0025), midpointColor(0x102030, 0x306090),
-                                                       s02, texcoord(40, 20)}));
+                                                       midpointColor(0x102030, 0x204060), s01, texcoord(20, 10, 0x0025),
+                                                       midpointColor(0x102030, 0x306090), s02, texcoord(40, 20)}));
     const SeenPacket& firstSeam = p[5];
     EXPECT_EQ(firstSeam.words[1], s1);
     EXPECT_EQ(firstSeam.words[4], s0);
