@@ -6,6 +6,7 @@
 // and the benchmarks include it; both link the engine.
 #pragma once
 
+#include "GameCamera.h"
 #include "TestFiles.h"
 
 #include <characters/CharacterObject.h>
@@ -38,33 +39,6 @@ inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 240;
 inline constexpr const char* kCaption = "KORUM VELSA PS";
 
-// The camera as the game's camera update builds it from pitch and yaw, with
-// the four side planes culling reads.
-inline Camera makeCamera(Angle pitch, Angle yaw, const psyqo::Vec3& position) {
-    auto mul = [](int32_t a, int32_t b) { return int32_t(int64_t(a) * b / 4096); };
-    const int32_t cp = fixedCos(pitch), sp = fixedSin(pitch), cy = fixedCos(yaw), sy = fixedSin(yaw);
-    Camera camera;
-    camera.position = position;
-    camera.pitch = pitch;
-    camera.yaw = yaw;
-    camera.rotation = Matrix33{{-cy, 0, sy, -mul(sp, sy), -cp, -mul(sp, cy), mul(cp, sy), -sp, mul(cp, cy)}};
-    const Matrix33& m = camera.rotation;
-    const int rows[4][2] = {{0, 1}, {0, -1}, {1, -1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        const int row = rows[i][0];
-        const int sign = rows[i][1];
-        FrustumPlane& plane = frustumPlanes[i];
-        plane.normal = psyqo::Vec3::fromRaw(m.at(2, 0) + sign * m.at(row, 0), m.at(2, 1) + sign * m.at(row, 1),
-                                            m.at(2, 2) + sign * m.at(row, 2));
-        const psyqo::Vec3& n = plane.normal;
-        plane.distance =
-            int32_t(int64_t(n.x.raw()) * position.x.raw() / 4096 + int64_t(n.y.raw()) * position.y.raw() / 4096 +
-                    int64_t(n.z.raw()) * position.z.raw() / 4096);
-        plane.cornerCode = uint8_t((n.x.raw() < 0) | (n.y.raw() < 0) << 1 | (n.z.raw() < 0) << 2);
-    }
-    return camera;
-}
-
 class Scene {
 public:
     // Needs a current GL context; changes into the build's bin folder, where
@@ -92,7 +66,8 @@ public:
         fogDqb = 0x012D2000;
         load();
         placeFigure();
-        camera = makeCamera(200, 1024 + 60, psyqo::Vec3::fromRaw(-500, 1300, 1500));
+        camera = testcamera::gameCamera(200, 1024 + 60, psyqo::Vec3::fromRaw(-500, 1300, 1500));
+        testcamera::setFrustumPlanes(camera);
     }
     ~Scene() {
         ::gpu = nullptr;

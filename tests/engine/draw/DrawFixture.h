@@ -4,6 +4,7 @@
 // state at its start values. Helpers read back what was sorted and chained.
 #pragma once
 
+#include <GameCamera.h>
 #include <engine/Camera.h>
 #include <engine/Fog.h>
 #include <engine/FramePackets.h>
@@ -223,18 +224,7 @@ inline std::vector<uint8_t> codes(const std::vector<SeenPacket>& packets) {
 
 namespace drawtest {
 
-// A camera as the game builds it from pitch and yaw: x to the left of the
-// screen, world y up (screen y down), row 2 the view direction.
-inline Camera gameCamera(Angle pitch, Angle yaw, psyqo::Vec3 position = {}) {
-    auto mul = [](int32_t a, int32_t b) { return int32_t(int64_t(a) * b / 4096); };
-    const int32_t cp = fixedCos(pitch), sp = fixedSin(pitch), cy = fixedCos(yaw), sy = fixedSin(yaw);
-    Camera camera;
-    camera.position = position;
-    camera.pitch = pitch;
-    camera.yaw = yaw;
-    camera.rotation = Matrix33{{-cy, 0, sy, -mul(sp, sy), -cp, -mul(sp, cy), mul(cp, sy), -sp, mul(cp, cy)}};
-    return camera;
-}
+using testcamera::gameCamera;
 
 }  // namespace drawtest
 
