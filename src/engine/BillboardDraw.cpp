@@ -128,7 +128,8 @@ void Camera::drawBillboard(uint16_t tpage, uint16_t clut, const psyqo::Vec3& cen
             return;
         }
         std::fill(c, c + 4, fogged);
-    } else if (fogEnabled && !centred) {
+    }
+    if (fogEnabled && !centred) {
         c[2] = darkened(c[2]);
         c[3] = darkened(c[3]);
     }

@@ -131,7 +131,7 @@ TEST_F(BillboardDrawTest, DeepDepthCueFogTurnsNarrowBillboardsIntoFlatFogQuads) 
     };
     const Case cases[] = {
         {7924, 0x3FF, {0x28404040}},                      // z 2001: flat, each channel at least 0x40
-        {7924, 0x400, {0x3C202020}},                      // wide: textured in the fog colour
+        {7924, 0x400, {0x3C202020, 0x202020, 0}},         // wide: textured in the fog colour, base darkened
         {7920, 0x3FF, {0x3C808080, 0x808080, 0x404040}},  // z 2000: not fogged, base darkened
     };
     for (const Case& c : cases) {
