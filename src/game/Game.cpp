@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include <engine/VramManager.h>
 #include <pc/Audio/IAudioManager.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
 #include <pc/Gte.h>
@@ -17,6 +18,9 @@ void Game::prepare() {
     gte.H = 250;
     gte.ZSF3 = 341;
     gte.ZSF4 = 256;
+    cdLoader.resourceCache = &resourceCache;
+    cdLoader.vramManager = &vramManager;
+    vramManager.gpu = &psxGpu;
     eastl::function<void()> afterLayout = [] {};
     cdLoader.loadLayout(afterLayout);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <engine/CDLoader.h>
+#include <engine/ResourceCache.h>
 #include <pc/PCApplication.h>
 
 class Game : public PCApplication {
@@ -12,4 +13,5 @@ public:
     void update() override;
 
     CDLoader cdLoader;
+    ResourceCache resourceCache;
 };
