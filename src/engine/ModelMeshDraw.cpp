@@ -90,10 +90,10 @@ void projectVertex(const ShortVector& v, int16_t& ir0, uint32_t& xy) {
     xy = gteScreenXy(2);
 }
 
+// The first three corners: lit faces need each corner's depth-cue factor,
+// so they go one by one; the others go through the three-vertex transform.
 template <Style kStyle>
-void triangle(const TexturedTriangle& f, const ShortVector* v, uint8_t semiTransparent, uint8_t cullMode) {
-    int16_t ir0[3] = {};
-    uint32_t xy[3];
+void projectFirstThree(const ShortVector* v, int16_t* ir0, uint32_t* xy) {
     if (kStyle == Style::Lit) {
         for (int i = 0; i < 3; ++i) projectVertex(v[i], ir0[i], xy[i]);
     } else {
@@ -101,6 +101,13 @@ void triangle(const TexturedTriangle& f, const ShortVector* v, uint8_t semiTrans
         gte.rtpt();
         for (int i = 0; i < 3; ++i) xy[i] = gteScreenXy(i);
     }
+}
+
+template <Style kStyle>
+void triangle(const TexturedTriangle& f, const ShortVector* v, uint8_t semiTransparent, uint8_t cullMode) {
+    int16_t ir0[3] = {};
+    uint32_t xy[3];
+    projectFirstThree<kStyle>(v, ir0, xy);
     gte.nclip();
     if (dropBackFace<kStyle>(f.faceFlags, semiTransparent, cullMode)) return;
     gte.avsz3();
@@ -115,13 +122,7 @@ template <Style kStyle>
 void quad(const TexturedQuad& f, const ShortVector* v, uint8_t semiTransparent, uint8_t cullMode) {
     int16_t ir0[4] = {};
     uint32_t xy[4];
-    if (kStyle == Style::Lit) {
-        for (int i = 0; i < 3; ++i) projectVertex(v[i], ir0[i], xy[i]);
-    } else {
-        for (int i = 0; i < 3; ++i) gteSetVertex(i, v[i]);
-        gte.rtpt();
-        for (int i = 0; i < 3; ++i) xy[i] = gteScreenXy(i);
-    }
+    projectFirstThree<kStyle>(v, ir0, xy);
     gte.nclip();
     if (dropBackFace<kStyle>(f.faceFlags, semiTransparent, cullMode)) return;
     projectVertex(v[3], ir0[3], xy[3]);
