@@ -165,8 +165,8 @@ private:
             r.texturePage = page;
             return r;
         };
-        loader.queueRequest(request("font.tim", CDLoader::RequestKind::Texture, &font.texture, 31));
-        loader.queueFont("font.fnt", 8, &font);
+        loader.queueRequest(request("demo/font.tim", CDLoader::RequestKind::Texture, &font.texture, 31));
+        loader.queueFont("demo/font.fnt", 13, &font);
         loader.queueRequest(request("demo.lvl", CDLoader::RequestKind::Level, &level));
         loader.queueCallback([this, request] {
             for (const HashedString& name : level.textureNames)

@@ -52,9 +52,9 @@ TEST(DemoData, LoadsThroughTheQueueAndPlacesEveryTexture) {
     auto queue = [&](const char* name, CDLoader::RequestKind kind, void* target = nullptr, int32_t page = 255) {
         loader.queueRequest(LoadRequest{name, kind, target, {}, page, false});
     };
-    queue("strings.edt", CDLoader::RequestKind::Strings);
-    queue("font.tim", CDLoader::RequestKind::Texture, &font.texture, 31);
-    loader.queueFont("font.fnt", 8, &font);
+    queue("demo/strings.edt", CDLoader::RequestKind::Strings);
+    queue("demo/font.tim", CDLoader::RequestKind::Texture, &font.texture, 31);
+    loader.queueFont("demo/font.fnt", 13, &font);
     queue("demo.lvl", CDLoader::RequestKind::Level, &level);
     loader.queueCallback([&] {
         for (const HashedString& name : level.textureNames) queue(name.text.c_str(), CDLoader::RequestKind::Texture);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace datawriter {
@@ -58,17 +59,24 @@ void writeBytes(const std::filesystem::path& path, const std::vector<uint8_t>& b
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::vector<std::filesystem::path> buildDataSet(const std::filesystem::path& manifestPath,
-                                                const std::filesystem::path& outDir) {
+namespace {
+
+// One manifest's files, then those of the manifests it includes; every disc
+// name may appear once in the whole set, so two parts of the data set cannot
+// silently overwrite each other's files.
+void writeManifestFiles(const std::filesystem::path& manifestPath, const std::filesystem::path& outDir,
+                        std::vector<std::filesystem::path>& written, nlohmann::json& layout,
+                        std::set<std::string>& names, int depth) {
+    if (depth > 8) throw std::runtime_error(manifestPath.string() + ": manifests include each other too deeply");
     const nlohmann::json manifest = readJson(manifestPath);
     const std::filesystem::path sourceDir = manifestPath.parent_path();
     std::map<std::string, nlohmann::json> sources;
-    std::vector<std::filesystem::path> written;
-    nlohmann::json layout = {{"files", nlohmann::json::array()}};
 
-    for (const nlohmann::json& entry : manifest.at("files")) {
+    for (const nlohmann::json& entry : manifest.value("files", nlohmann::json::array())) {
         const std::string name = entry.at("name").get<std::string>();
         const std::string path = entry.at("path").get<std::string>();
+        if (!names.insert(name).second)
+            throw std::runtime_error(manifestPath.string() + ": disc name " + name + " is listed twice");
         const nlohmann::json& source = entry.at("source");
         const nlohmann::json* description = &source;
         if (source.is_string()) {
@@ -91,6 +99,19 @@ std::vector<std::filesystem::path> buildDataSet(const std::filesystem::path& man
         written.push_back(hostPath);
         layout["files"].push_back({{"name", name}, {"path", path}});
     }
+    for (const nlohmann::json& include : manifest.value("includes", nlohmann::json::array()))
+        writeManifestFiles(sourceDir / include.get<std::string>(), outDir, written, layout, names, depth + 1);
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> buildDataSet(const std::filesystem::path& manifestPath,
+                                                const std::filesystem::path& outDir) {
+    const nlohmann::json manifest = readJson(manifestPath);
+    std::vector<std::filesystem::path> written;
+    nlohmann::json layout = {{"files", nlohmann::json::array()}};
+    std::set<std::string> names;
+    writeManifestFiles(manifestPath, outDir, written, layout, names, 0);
 
     const std::filesystem::path layoutPath = outDir / manifest.value("layout", std::string("assets/cdlayout.json"));
     const std::string text = layout.dump(2) + "\n";

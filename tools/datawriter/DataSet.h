@@ -17,7 +17,8 @@ namespace datawriter {
 // animations, model, level, sound, song.
 WrittenFile writeFromJson(const std::string& kind, const nlohmann::json& description);
 
-// Reads the manifest {"layout": path, "files": [{name, path, kind, source}]}
+// Reads the manifest {"layout": path, "files": [{name, path, kind, source}],
+// "includes": [manifests beside it whose files join the set]}
 // (a source is a description, the name of a JSON file beside the manifest,
 // or "file.json#member" for one member of such a file), writes every file under `outDir` at its host path (with the
 // console extensions rewritten as the disc table reads them) and the layout.
