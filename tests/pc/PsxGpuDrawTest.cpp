@@ -1,6 +1,7 @@
 // What each drawing command leaves in video memory, pixel by pixel.
 #include "PsxGpuFixture.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace gputest;
@@ -88,6 +89,35 @@ TEST_F(PsxGpuDraw, DitheringFollowsTheConsolesFourByFourPattern) {
         }
         EXPECT_EQ(at(20 + (y & 3), y), px(8, 8, 8));
     }
+}
+
+TEST_F(PsxGpuDraw, DitheringOfTexturedPolygonsAppliesToTheModulatedColour) {
+    static const int kPattern[4][4] = {{-4, 0, -3, 1}, {2, -2, 3, -1}, {-3, 1, -4, 0}, {3, -1, 2, -2}};
+    const uint16_t texel = px(10, 20, 30);
+    ASSERT_TRUE(upload(std::vector<uint16_t>(64, texel), 64, 0, 8, 8));
+    const uint16_t pageWord = page(64, 0, 2);
+    frameInVram({{drawMode(uint16_t(pageWord | 0x200))},
+                 {0x2C808080, xy(0, 100), uv(0, 0), xy(8, 100), uv(8, 0, pageWord), xy(0, 108), uv(0, 8),
+                  xy(8, 108), uv(8, 8)},
+                 // Sprites from the same dithered page are not dithered.
+                 {0x65808080, xy(20, 100), uv(0, 0), xy(8, 8)}});
+    for (int y = 100; y < 108; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            // The texel times 0x80 / 0x80 in 8 bits per channel, then dithered.
+            auto channel = [&](int c5) { return std::clamp(c5 * 8 + kPattern[y & 3][x & 3], 0, 255) >> 3; };
+            EXPECT_EQ(at(x, y), px(channel(10), channel(20), channel(30))) << x << "," << y;
+        }
+        EXPECT_EQ(at(20 + (y & 3), y), texel);
+    }
+}
+
+TEST_F(PsxGpuDraw, OnlyTheAllZeroTexelIsTransparent) {
+    // Black with its semi-transparency bit is drawn, and carries the bit.
+    ASSERT_TRUE(upload({0, px(0, 0, 0, 1), px(1, 0, 0)}, 64, 0, 3, 1));
+    frameInVram({{0x02000000 | rgb(40, 40, 40), xy(0, 90), xy(8, 1)},
+                 {drawMode(page(64, 0, 2))},
+                 {0x65000000, xy(0, 90), uv(0, 0), xy(3, 1)}});
+    EXPECT_EQ(row(0, 90, 3), (std::vector<uint16_t>{px(5, 5, 5), px(0, 0, 0, 1), px(1, 0, 0)}));
 }
 
 TEST_F(PsxGpuDraw, DirectColourTexelsAreModulatedWithNeutralAt0x80) {
