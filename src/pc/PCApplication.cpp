@@ -2,13 +2,13 @@
 
 #include "Letterbox.h"
 #include "ShaderProgram.h"
+#include "input/BindingsAtStartup.h"
 #include "input/DefaultBindings.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,12 +22,6 @@ constexpr int kConsoleHeight = 240;
 constexpr SDL_Scancode kTurboKey = SDL_SCANCODE_TAB;
 constexpr SDL_Scancode kOverlayKey = SDL_SCANCODE_F6;
 constexpr SDL_Scancode kCrtKey = SDL_SCANCODE_F7;
-
-// A steady clock: setting the system clock back must not freeze the loop.
-int64_t nowNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // A modal box on a display nobody looks at would hang the run.
 bool hasInteractiveDisplay() {
@@ -132,20 +126,10 @@ PCApplication::PCApplication() {
     crtEnabled = true;
 
     registerPadActions();
-    if (std::filesystem::exists(kBindingsPath)) {
-        try {
-            actionMapping.loadBindings(kBindingsPath);
-        } catch (const std::exception& e) {
-            // A bad file must not leave the player without controls.
-            std::printf("[ERROR] %s\n", e.what());
-            if (hasInteractiveDisplay())
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", e.what(), window);
-            setDefaultBindings();
-        }
-    } else {
-        std::printf("%s was not found - using default bindings...\n", kBindingsPath);
-        setDefaultBindings();
-    }
+    loadBindingsOrDefaults(actionMapping, kBindingsPath, [this](const std::string& error) {
+        std::printf("[ERROR] %s\n", error.c_str());
+        if (hasInteractiveDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", error.c_str(), window);
+    });
 
     if (!audioManager.init()) throw std::runtime_error("failed to init audio device");
     trackerMusicPlayer.init();
@@ -158,7 +142,7 @@ void PCApplication::setDefaultBindings() { ::setDefaultBindings(actionMapping); 
 int PCApplication::run() {
     prepare();
     clock.frameTime = 1.0f / 60.0f;
-    lastTime = nowNanoseconds();
+    lastTime = StepClock::nowNanoseconds();
     running = true;
     clock.start();
     while (running) tick();
@@ -167,7 +151,7 @@ int PCApplication::run() {
 
 void PCApplication::tick() {
     bool maySleep = sleepEnabled;
-    const int64_t now = nowNanoseconds();
+    const int64_t now = StepClock::nowNanoseconds();
     const float dt = float(now - lastTime) / 1e9f;
     lastTime = now;
 
@@ -204,7 +188,7 @@ void PCApplication::tick() {
     present();
 
     if (maySleep) {
-        const float elapsed = float(nowNanoseconds() - lastTime) / 1e9f;
+        const float elapsed = float(StepClock::nowNanoseconds() - lastTime) / 1e9f;
         if (clock.frameTime > elapsed) SDL_Delay(Uint32(clock.frameTime * 1000.0f - elapsed * 1000.0f));
     }
 }

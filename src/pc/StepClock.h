@@ -4,7 +4,15 @@
 // instead of in bursts.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+
 struct StepClock {
+    // Ticks are timed on a steady clock: the wall clock can be set back, and
+    // a negative interval would hold every step back until it caught up.
+    using Clock = std::chrono::steady_clock;
+    static int64_t nowNanoseconds();
+
     float frameTime = 1.0f / 60.0f;
     float accumulator = 0.0f;
     float framesPerSecond = 0.0f;
@@ -13,7 +21,8 @@ struct StepClock {
     void start() { accumulator = frameTime; }
 
     // Adds one tick's elapsed seconds; returns whether a step runs now. The
-    // caller consumes the step with consumeStep once it ran.
+    // caller consumes the step with consumeStep once it ran. An interval
+    // below zero counts as zero.
     bool advance(float dt, bool turbo);
     void consumeStep() { accumulator -= frameTime; }
 };

@@ -3,11 +3,13 @@
 #include "InputEvents.h"
 
 #include <pc/input/ActionMapping.h>
+#include <pc/input/BindingsAtStartup.h>
 #include <pc/input/DefaultBindings.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -199,13 +201,65 @@ TEST_F(BindingsFileFixture, WithAFileNoDefaultIsInForce) {
     EXPECT_TRUE(m.isActionDown(id("Cross")));
 }
 
-// What start-up does with a broken file: the error, then the defaults alone.
-TEST_F(BindingsFileFixture, DefaultsAfterAFailedFileAreExactlyTheDefaults) {
-    write(R"({"keyboard": {"action": {"Cross": ["M"], "Circle": ["NOPE"]}}, "gamepad": {"action": {}, "axis": []}})");
-    EXPECT_EQ(loadError(), "Loading keyboard mapping: value not found for string \"NOPE\"");
-    setDefaultBindings(m);
-    ActionMapping defaults;
-    registerPadActions(defaults);
-    setDefaultBindings(defaults);
-    expectSameBindings(m, defaults);
+// What start-up does: the file when one exists, else the defaults; a file that
+// fails is reported and the defaults take its place, never half of the file.
+TEST_F(BindingsFileFixture, StartUpFallsBackToTheDefaultsWhenTheFileFails) {
+    const std::string notFound = "{path} was not found - using default bindings...\n";
+    struct Case {
+        const char* what;
+        const char* text;  // null: nothing at the path; "/": a folder there
+        std::string reported;  // "*": any text
+        std::string printed;
+        bool defaults;
+    } cases[] = {
+        {"no file", nullptr, "", notFound, true},
+        {"unknown key after a good one",
+         R"({"keyboard": {"action": {"Cross": ["M"], "Circle": ["NOPE"]}}, "gamepad": {"action": {}, "axis": []}})",
+         "Loading keyboard mapping: value not found for string \"NOPE\"", "", true},
+        {"bad gamepad section after a good keyboard",
+         R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {}}})",
+         "Loading gamepad mapping: {path}.gamepad doesn't have a key axis", "", true},
+        {"empty file", "", "[json.exception.parse_error.101]", "", true},
+        // A folder counts as a file that exists; reading it fails in the stream.
+        {"a folder at the path", "/", "*", "", true},
+        {"good file", R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {}, "axis": []}})", "", "",
+         false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(path);
+        if (c.text && std::string(c.text) == "/") std::filesystem::create_directories(path);
+        else if (c.text) write(c.text);
+
+        ActionMapping mapping;
+        registerPadActions(mapping);
+        std::vector<std::string> reports;
+        testing::internal::CaptureStdout();
+        loadBindingsOrDefaults(mapping, path, [&](const std::string& error) { reports.push_back(error); });
+        std::string printed = testing::internal::GetCapturedStdout();
+        if (const size_t at = printed.find(path.string()); at != std::string::npos)
+            printed.replace(at, path.string().size(), "{path}");
+        EXPECT_EQ(printed, c.printed) << c.what;
+
+        if (c.reported.empty()) {
+            EXPECT_TRUE(reports.empty()) << c.what;
+        } else {
+            ASSERT_EQ(reports.size(), 1u) << c.what;
+            std::string reported = reports[0];
+            if (const size_t at = reported.find(path.string()); at != std::string::npos)
+                reported.replace(at, path.string().size(), "{path}");
+            if (c.reported != "*") EXPECT_EQ(reported.substr(0, c.reported.size()), c.reported) << c.what;
+            EXPECT_FALSE(reported.empty()) << c.what;
+        }
+
+        ActionMapping defaults;
+        registerPadActions(defaults);
+        setDefaultBindings(defaults);
+        if (c.defaults) {
+            expectSameBindings(mapping, defaults);
+        } else {
+            EXPECT_EQ(mapping.keyboard.actionKeys.at(mapping.getActionId("Cross")), std::vector<uint32_t>{SDL_SCANCODE_M})
+                << c.what;
+            EXPECT_TRUE(mapping.gamepad.actionButtons.empty()) << c.what;
+        }
+    }
 }

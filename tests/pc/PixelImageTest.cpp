@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <type_traits>
+
+#include <malloc.h>
 
 namespace {
 
@@ -17,6 +20,12 @@ std::string writePpm(const std::filesystem::path& path, int w, int h, int base) 
 }
 
 uint8_t redOf(uint32_t packed) { return uint8_t(packed & 0xFF); }
+
+// Bytes the allocator has handed out, large blocks (mapped apart) included.
+size_t heapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 }  // namespace
 
@@ -61,4 +70,32 @@ TEST(PixelImage, HdrImageLoadsAsFloats) {
     ASSERT_NE(image.hdrPixels, nullptr);
     EXPECT_TRUE(image.packedPixels.empty());
     EXPECT_FLOAT_EQ(image.hdrPixels[0], 1.0f);
+}
+
+// The pixels belong to stb_image's allocator: a copy of the image would free
+// them a second time.
+static_assert(!std::is_copy_constructible_v<PixelImage>);
+static_assert(!std::is_copy_assignable_v<PixelImage>);
+
+// An HDR image has no packed pixels, yet its float pixels are released with it.
+TEST(PixelImage, HdrImagesReleaseTheirPixels) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the heap counters are the sanitizer's own here";
+#else
+    const auto dir = makeTempDir("pixel-image-hdr-release");
+    const auto path = dir / "wide.hdr";
+    constexpr int kWidth = 256, kHeight = 256;  // 1 MiB of float pixels per image
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y " << kHeight << " +X " << kWidth << "\n";
+        // Flat scanlines: a line not starting with the bytes 2, 2 is not run-length coded.
+        for (int i = 0; i < kWidth * kHeight; ++i) out << char(128) << char(64) << char(32) << char(129);
+    }
+    const size_t before = heapInUse();
+    for (int i = 0; i < 16; ++i) {
+        PixelImage image(path.string());
+        ASSERT_NE(image.hdrPixels, nullptr);
+    }
+    EXPECT_LT(heapInUse(), before + size_t(kWidth) * kHeight * 4 * sizeof(float));
+#endif
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 constexpr float kStep = 1.0f / 60.0f;
 }
@@ -53,4 +55,20 @@ TEST(StepClock, ZeroIntervalGivesRateZeroNotInfinity) {
     EXPECT_EQ(clock.framesPerSecond, 0.0f);
     clock.advance(0.5f, false);  // 2 per second, smoothed by a tenth
     EXPECT_FLOAT_EQ(clock.framesPerSecond, 0.2f);
+}
+
+// A wall clock set back between two ticks would hand the loop a negative
+// interval; the game must keep stepping instead of waiting for it to catch up.
+TEST(StepClock, TicksAreTimedOnASteadyClockAndNeverGoBackwards) {
+    static_assert(StepClock::Clock::is_steady);
+    const int64_t first = StepClock::nowNanoseconds();
+    EXPECT_GE(StepClock::nowNanoseconds(), first);
+
+    StepClock clock;
+    clock.start();
+    clock.consumeStep();
+    EXPECT_FALSE(clock.advance(-3600.0f, false));
+    EXPECT_EQ(clock.accumulator, 0.0f);
+    EXPECT_GE(clock.framesPerSecond, 0.0f);
+    EXPECT_TRUE(clock.advance(kStep, false));
 }
