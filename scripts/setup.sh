@@ -15,8 +15,9 @@ if [ "$(id -u)" -eq 0 ]; then SUDO=(); else
     command -v sudo >/dev/null || fail "run as root or install sudo"
     SUDO=(sudo -n)
 fi
-as_root() { "${SUDO[@]}" "$@"; }
-export DEBIAN_FRONTEND=noninteractive
+# sudo drops the environment, so the setting that keeps apt and debconf from
+# asking questions is handed over explicitly.
+as_root() { "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "$@"; }
 
 . /etc/os-release
 [ "${VERSION_CODENAME:-}" = bookworm ] || log "warning: this is ${PRETTY_NAME:-an unknown system}, not Debian 12; going on"
@@ -50,10 +51,13 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
     need_update=1
 fi
-if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
+updated=0
+apt_update() {
     log "apt-get update"
     as_root apt-get update -qq || fail "apt-get update failed"
-fi
+    updated=1
+}
+if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then apt_update; fi
 if [ ${#missing[@]} -gt 0 ]; then
     log "installing: ${missing[*]}"
     as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null \
@@ -61,6 +65,17 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 as_root mkdir -p "$WORK"
+
+# fetch_source DIR PACKAGE SUITE: downloads a source package into DIR. Package
+# lists that were cleaned since the deb-src lines went in are fetched again once.
+fetch_source() {
+    local dir=$1 package=$2 suite=$3 try
+    for try in 1 2; do
+        (cd "$dir" && as_root apt-get source -qq --download-only "$package/$suite" >/dev/null 2>&1) && return 0
+        [ $try -eq 1 ] && [ $updated -eq 0 ] && apt_update || break
+    done
+    return 1
+}
 
 # --- SDL3 from trixie's libsdl3 source package -------------------------------
 sdl3_version() { PKG_CONFIG_PATH=$SDL3_PREFIX/lib/pkgconfig pkg-config --modversion sdl3 2>/dev/null || true; }
@@ -70,8 +85,7 @@ if [[ "$have" == 3.* ]]; then
 else
     log "building SDL3 from trixie's libsdl3 source package"
     as_root rm -rf "$WORK/sdl3" && as_root mkdir -p "$WORK/sdl3"
-    (cd "$WORK/sdl3" && as_root apt-get source -qq --download-only -t trixie libsdl3 >/dev/null 2>&1 \
-        || as_root apt-get source -qq --download-only libsdl3/trixie >/dev/null) \
+    fetch_source "$WORK/sdl3" libsdl3 trixie \
         || fail "could not fetch the libsdl3 source package from trixie (is deb.debian.org reachable?)"
     dsc=$(ls "$WORK"/sdl3/libsdl3_*.dsc 2>/dev/null | head -n1)
     [ -n "$dsc" ] || fail "libsdl3 source package not found after download"
@@ -104,7 +118,7 @@ if [[ "$have" == 1.92* ]] && [ -f "$IMGUI_DIR/backends/imgui_impl_sdl3.cpp" ] &&
 else
     log "unpacking Dear ImGui from forky's imgui source package"
     as_root rm -rf "$WORK/imgui" && as_root mkdir -p "$WORK/imgui"
-    (cd "$WORK/imgui" && as_root apt-get source -qq --download-only imgui/forky >/dev/null) \
+    fetch_source "$WORK/imgui" imgui forky \
         || fail "could not fetch the imgui source package from forky (is deb.debian.org reachable?)"
     dsc=$(ls "$WORK"/imgui/imgui_*.dsc 2>/dev/null | head -n1)
     [ -n "$dsc" ] || fail "imgui source package not found after download"
