@@ -19,13 +19,13 @@ ninja -C "$OUT" -j4 >/dev/null
 SEEDS=$OUT/seeds
 rm -rf "$SEEDS"
 "$WRITER" build "$ROOT/tools/demo/manifest.json" "$SEEDS/data" >/dev/null
-declare -A KIND=([tim]=tim [fnt]=font [edt]=strings [anm]=animations [fm]=model [lvl]=level)
+declare -A KIND=([tim]=tim [fnt]=font [edt]=strings [anm]=animations [fm]=model [lvl]=level [wav]=wav)
 for ext in "${!KIND[@]}"; do
     mkdir -p "$SEEDS/${KIND[$ext]}"
     find "$SEEDS/data" -name "*.$ext" -exec cp {} "$SEEDS/${KIND[$ext]}/" \;
 done
 
-for target in tim font strings animations model level; do
+for target in tim font strings animations model level wav; do
     corpus=$OUT/corpus/$target
     mkdir -p "$corpus"
     echo "fuzz_$target: ${SECONDS_PER_TARGET}s"
