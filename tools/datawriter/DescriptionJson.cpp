@@ -1,5 +1,6 @@
 #include "DescriptionJson.h"
 
+#include "BlockShapes.h"
 #include "DataWriter.h"
 #include "ModelShapes.h"
 
@@ -60,6 +61,39 @@ VertexDesc vertex(const json& v) {
 Rgb rgb(const json& v) { return integers<uint8_t, 3>(v, "colour"); }
 
 // ---- textures ----
+// Small pictures drawn over the texels at their own places: rows of hex
+// digits (one per texel), '.' leaving the texel below as it is.
+void applyPatches(const json& patches, std::vector<uint8_t>& texels, int width, int height) {
+    for (const json& patch : patches) {
+        const auto at = integers<int, 2>(patch.at("at"), "patch at");
+        const json& rows = patch.at("rows");
+        for (size_t y = 0; y < rows.size(); ++y) {
+            const std::string line = rows[y].get<std::string>();
+            for (size_t x = 0; x < line.size(); ++x) {
+                if (line[x] == '.') continue;
+                const int tx = at[0] + int(x), ty = at[1] + int(y);
+                if (tx < 0 || ty < 0 || tx >= width || ty >= height)
+                    throw std::invalid_argument("texture: patch at " + patch.at("at").dump() + " leaves the image");
+                texels[size_t(ty) * width + tx] = uint8_t(std::stoi(std::string(1, line[x]), nullptr, 16));
+            }
+        }
+    }
+}
+
+// Solid rectangles [x, y, w, h] of one texel value over the base texels
+// (swatches of an atlas), drawn before the patches.
+void fillRects(const json& rects, std::vector<uint8_t>& texels, int width, int height) {
+    for (const json& r : rects) {
+        const auto rect = integers<int, 4>(r.at("rect"), "rect");
+        const auto index = integer<uint8_t>(r.at("index"), "rect index");
+        if (rect[0] < 0 || rect[1] < 0 || rect[2] < 0 || rect[3] < 0 || rect[0] + rect[2] > width ||
+            rect[1] + rect[3] > height)
+            throw std::invalid_argument("texture: rect " + r.at("rect").dump() + " leaves the image");
+        for (int y = rect[1]; y < rect[1] + rect[3]; ++y)
+            for (int x = rect[0]; x < rect[0] + rect[2]; ++x) texels[size_t(y) * width + x] = index;
+    }
+}
+
 std::vector<uint8_t> texelsFromJson(const json& source, int width, int height) {
     std::vector<uint8_t> texels(size_t(width) * size_t(height), 0);
     auto at = [&](int x, int y) -> uint8_t& { return texels[size_t(y) * width + x]; };
@@ -101,9 +135,11 @@ std::vector<uint8_t> texelsFromJson(const json& source, int width, int height) {
                 const int bx = (x + offset) % bw, by = y % bh;
                 at(x, y) = (bx == 0 || by == 0) ? mortar : (by == bh - 1 || bx == bw - 1) ? shade : brick;
             }
-    } else {
-        throw std::invalid_argument("texture: texels need fill, rows, checker, gradient or bricks");
+    } else if (!source.contains("patches")) {
+        throw std::invalid_argument("texture: texels need fill, rows, checker, gradient, bricks or patches");
     }
+    if (source.contains("rects")) fillRects(source.at("rects"), texels, width, height);
+    if (source.contains("patches")) applyPatches(source.at("patches"), texels, width, height);
     if (source.contains("border")) {
         const auto border = integer<uint8_t>(source.at("border"), "border");
         for (int y = 0; y < height; ++y)
@@ -301,12 +337,28 @@ BlockFaceDesc blockFace(const json& f) {
     d.faceType = integer<uint8_t>(f, "faceType", 0);
     return d;
 }
-std::vector<BlockFaceDesc> blockMesh(const json& m) { return list<BlockFaceDesc>(m, "faces", blockFace); }
+// Listed faces first, then the faces of each cuboid of blocks.
+std::vector<BlockFaceDesc> blockMesh(const json& m) {
+    std::vector<BlockFaceDesc> faces = list<BlockFaceDesc>(m, "faces", blockFace);
+    if (m.contains("cuboids")) {
+        for (const json& c : m.at("cuboids")) {
+            BlockCuboidDesc cuboid;
+            cuboid.min = integers<int16_t, 3>(c.at("min"), "cuboid min");
+            if (c.contains("blocks")) cuboid.blocks = integers<int, 3>(c.at("blocks"), "cuboid blocks");
+            if (c.contains("top")) cuboid.topColor = rgb(c.at("top"));
+            if (c.contains("side")) cuboid.sideColor = rgb(c.at("side"));
+            addBlockCuboid(faces, cuboid);
+        }
+    }
+    return faces;
+}
 
 // ---- animations, strings, sounds, songs ----
 AnimationKeyDesc animationKey(const json& k) {
     AnimationKeyDesc d;
     d.time = integer<uint32_t>(k, "time", 0);
+    // Key times are frames x 4096; "frame" gives a whole frame instead.
+    if (k.contains("frame")) d.time = integer<uint32_t>(k, "frame", 0) * 4096u;
     if (k.contains("values")) {
         const json& v = k.at("values");
         for (size_t i = 0; i < v.size() && i < 4; ++i) d.values[i] = integer<int16_t>(v[i], "key value");
@@ -385,6 +437,16 @@ uint16_t colourFromJson(const json& j) {
     return integer<uint16_t>(j, "colour");
 }
 
+static std::vector<std::vector<uint16_t>> coloursFromJson(const json& tables) {
+    std::vector<std::vector<uint16_t>> out;
+    for (const json& table : tables) {
+        std::vector<uint16_t> colours;
+        for (const json& c : table) colours.push_back(colourFromJson(c));
+        out.push_back(colours);
+    }
+    return out;
+}
+
 TimDesc timFromJson(const json& j) {
     TimDesc d;
     d.bitsPerPixel = j.value("bpp", 4);
@@ -421,11 +483,32 @@ BitmapFontDesc bitmapFontFromJson(const json& j) {
     d.lineHeight = integer<uint8_t>(j, "lineHeight", d.lineHeight);
     d.flags = integer<uint16_t>(j, "flags", d.flags);
     d.spacing = j.value("spacing", d.spacing);
-    for (const json& c : j.at("colours")) d.colours.push_back(colourFromJson(c));
+    if (j.contains("colours"))
+        for (const json& c : j.at("colours")) d.colours.push_back(colourFromJson(c));
+    if (j.contains("extraColours")) d.extraColours = coloursFromJson(j.at("extraColours"));
+    if (j.contains("origin")) {
+        const auto origin = integers<uint8_t, 2>(j.at("origin"), "origin");
+        d.originU = origin[0], d.originV = origin[1];
+    }
+    d.yOffset = integer<int8_t>(j, "yOffset", 0);
+    d.header1 = j.contains("header1") ? integer<uint8_t>(j.at("header1"), "header1") : -1;
+    d.fixedAdvance = integer<uint8_t>(j, "fixedAdvance", 0);
     for (const auto& [key, rows] : j.at("glyphs").items()) {
         const uint16_t code = key.size() == 1 ? uint16_t(uint8_t(key[0])) : uint16_t(std::stoi(key));
         d.glyphs[code] = rows.get<std::vector<std::string>>();
     }
+    return d;
+}
+
+// The sheet names its fonts; each is a member of the same description.
+BitmapFontSheetDesc bitmapFontSheetFromJson(const json& j) {
+    const json& sheet = j.at("sheet");
+    BitmapFontSheetDesc d;
+    d.textureId = integer<uint16_t>(sheet, "textureId", 0);
+    d.width = sheet.value("width", d.width);
+    d.height = sheet.value("height", d.height);
+    d.cluts = coloursFromJson(sheet.at("cluts"));
+    for (const json& name : sheet.at("fonts")) d.fonts.push_back(bitmapFontFromJson(j.at(name.get<std::string>())));
     return d;
 }
 
