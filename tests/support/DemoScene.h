@@ -27,10 +27,13 @@
 
 #include <glad/gl.h>
 
+#include <engine/Trigonometry.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace demo {
@@ -39,11 +42,21 @@ inline constexpr int kWidth = 320;
 inline constexpr int kHeight = 240;
 inline constexpr const char* kCaption = "KORUM VELSA PS";
 
+// Which files a scene loads. The defaults are the frame test's small scene
+// with its figure; a game level is drawn without one.
+struct SceneFiles {
+    const char* level = "demo.lvl";
+    const char* fontTexture = "demo/font.tim";
+    const char* font = "demo/font.fnt";
+    const char* caption = kCaption;
+    bool figure = true;
+};
+
 class Scene {
 public:
     // Needs a current GL context; changes into the build's bin folder, where
     // the shaders and the demo data are.
-    Scene() {
+    explicit Scene(const SceneFiles& files = {}) : files(files) {
         std::filesystem::current_path(binaryDir() / "bin");
         gpu.init();
         ::gpu = &gpu;
@@ -65,8 +78,24 @@ public:
         fogDqa = -1387;
         fogDqb = 0x012D2000;
         load();
-        placeFigure();
+        if (files.figure) placeFigure();
         camera = testcamera::gameCamera(200, 1024 + 60, psyqo::Vec3::fromRaw(-500, 1300, 1500));
+        testcamera::setFrustumPlanes(camera);
+    }
+
+    // A camera behind and above the level's default spawn, looking the way
+    // the player arriving there faces.
+    void viewFromDefaultSpawn() {
+        const Spawner* spawn = nullptr;
+        for (const Spawner& s : level.spawners)
+            if (s.tag == level.defaultSpawn) spawn = &s;
+        if (!spawn && !level.spawners.empty()) spawn = &level.spawners[0];
+        if (!spawn) throw std::runtime_error("the level has no spawn");
+        const int32_t sy = fixedSin(spawn->angle), cy = fixedCos(spawn->angle);
+        const psyqo::Vec3 eye = psyqo::Vec3::fromRaw(spawn->position.x.raw() - sy * 1800 / 4096,
+                                                     spawn->position.y.raw() + 1100,
+                                                     spawn->position.z.raw() - cy * 1800 / 4096);
+        camera = testcamera::gameCamera(160, spawn->angle, eye);
         testcamera::setFrustumPlanes(camera);
     }
     ~Scene() {
@@ -82,10 +111,10 @@ public:
         chainScreenSetUp(arena);
         reloadFogDepthCue();
         drawLevel();
-        drawFigure();
+        if (files.figure) drawFigure();
         drawBillboards();
         packets->chainCurrentTable(gpu);
-        drawTextWithTPage(arena, gpu, kCaption, std::strlen(kCaption), gpuprim::xy(8, 8), 0x808080, font);
+        drawTextWithTPage(arena, gpu, files.caption, std::strlen(files.caption), gpuprim::xy(8, 8), 0x808080, font);
     }
 
     // Draws the chained frame and hands the list back for the next one.
@@ -142,6 +171,7 @@ public:
         }
     }
 
+    SceneFiles files;
     PsxGpu gpu;
     std::unique_ptr<FramePackets> packets;
     CDLoader loader;
@@ -165,9 +195,9 @@ private:
             r.texturePage = page;
             return r;
         };
-        loader.queueRequest(request("demo/font.tim", CDLoader::RequestKind::Texture, &font.texture, 31));
-        loader.queueFont("demo/font.fnt", 13, &font);
-        loader.queueRequest(request("demo.lvl", CDLoader::RequestKind::Level, &level));
+        loader.queueRequest(request(files.fontTexture, CDLoader::RequestKind::Texture, &font.texture, 31));
+        loader.queueFont(files.font, std::strlen(files.font), &font);
+        loader.queueRequest(request(files.level, CDLoader::RequestKind::Level, &level));
         loader.queueCallback([this, request] {
             for (const HashedString& name : level.textureNames)
                 loader.queueRequest(
@@ -177,7 +207,7 @@ private:
             loader.queueCallback([this] { level.relocateTextures(vramManager); });
         });
         loader.processNextFileToLoad();
-        if (!loader.queue.empty()) throw std::runtime_error("the demo level did not load");
+        if (!loader.queue.empty()) throw std::runtime_error(std::string(files.level) + " did not load");
     }
 
     // The demo figure at the level's first NPC, standing in its rest pose.
