@@ -40,6 +40,7 @@ WrittenFile writeFromJson(const std::string& kind, const nlohmann::json& d) {
              buildBitmapFont(bitmapFontFromJson(j), font, texture);
              return writeTim(texture);
          }},
+        {"bitmapFontSheet", [](const auto& j) { return writeTim(buildBitmapFontSheet(bitmapFontSheetFromJson(j))); }},
         {"strings", [](const auto& j) { return writeStringTable(stringTableFromJson(j)); }},
         {"animations", [](const auto& j) { return writeAnimations(animationsFromJson(j)); }},
         {"model", [](const auto& j) { return writeModel(modelFromJson(j)); }},

@@ -19,6 +19,8 @@ WrittenFile writeSong(const SongDesc& song);
 
 // Lays glyph bitmaps out in a 4-bit texture and describes the font over it.
 void buildBitmapFont(const BitmapFontDesc& source, FontDesc& font, TimDesc& texture);
+// The one texture of fonts that share it; throws when their cells overlap.
+TimDesc buildBitmapFontSheet(const BitmapFontSheetDesc& sheet);
 
 // The cells of a grid over the mesh's textured faces, each face listed in
 // every cell its ground-plane extent touches (cells truncate toward zero, as

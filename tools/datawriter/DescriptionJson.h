@@ -12,6 +12,7 @@ namespace datawriter {
 TimDesc timFromJson(const nlohmann::json& j);
 FontDesc fontFromJson(const nlohmann::json& j);
 BitmapFontDesc bitmapFontFromJson(const nlohmann::json& j);
+BitmapFontSheetDesc bitmapFontSheetFromJson(const nlohmann::json& j);
 StringTableDesc stringTableFromJson(const nlohmann::json& j);
 AnimationFileDesc animationsFromJson(const nlohmann::json& j);
 ModelDesc modelFromJson(const nlohmann::json& j);

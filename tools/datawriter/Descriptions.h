@@ -56,6 +56,23 @@ struct BitmapFontDesc {
     // Rows of '#' (ink) and anything else (empty), one string per line.
     std::map<uint16_t, std::vector<std::string>> glyphs;
     int spacing = 1;  // advance = glyph width + spacing
+    // Further colour tables after `colours` (icon glyphs drawn with their own).
+    std::vector<std::vector<uint16_t>> extraColours;
+    // Where the cells start, for fonts that share one texture.
+    int originU = 0;
+    int originV = 0;
+    int8_t yOffset = 0;     // every glyph's
+    int header1 = -1;       // -1: the cell height
+    int fixedAdvance = 0;   // above 0: every glyph advances by it (monospaced)
+};
+
+// Several bitmap fonts laid out in one texture at their own origins.
+struct BitmapFontSheetDesc {
+    uint16_t textureId = 0;
+    int width = 256;
+    int height = 0;  // 0: just below the lowest font
+    std::vector<std::vector<uint16_t>> cluts;
+    std::vector<BitmapFontDesc> fonts;
 };
 
 // ---- String table (strings.edt) ----
