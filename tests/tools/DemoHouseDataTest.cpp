@@ -38,8 +38,9 @@ constexpr int32_t kSphereHeight = 248;
 constexpr int32_t kReachAhead = 256;
 // Faces whose normal points up more steeply than this carry characters.
 constexpr int16_t kGroundNormalY = 2867;
-// A door's spawn choice: the level's own default spawn.
-constexpr StringHash kDefaultSpawnOfNextLevel = "NextLevelDefaultSpawn"_sh;
+// The spawn of each world that its door in the house leads to, named after
+// the house as the worlds name their arrivals.
+constexpr StringHash kWorldArrival = "korum"_sh;
 
 struct LoadedHouse {
     CDLoader loader;
@@ -163,7 +164,7 @@ TEST(DemoHouseData, TheTvPictureQuadsAreTheOnlyScrollingOnes) {
     }
 }
 
-// Where each door of the house leads: a spawn of the house, or the default
+// Where each door of the house leads: a spawn of the house, or the arrival
 // spawn of the world behind it.
 struct DoorCase {
     const char* trigger;
@@ -190,7 +191,7 @@ TEST(DemoHouseData, EveryDoorLeadsToASpawn) {
             EXPECT_EQ(door.target.hash, 0u);
             EXPECT_NE(spawnOf(level, hashName(c.houseSpawn)), nullptr);
         } else {
-            EXPECT_EQ(door.target.hash, kDefaultSpawnOfNextLevel.hash);
+            EXPECT_EQ(door.target.hash, kWorldArrival.hash);
         }
     }
 }
