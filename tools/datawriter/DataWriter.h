@@ -27,7 +27,8 @@ TimDesc buildBitmapFontSheet(const BitmapFontSheetDesc& sheet);
 // the game's cell lookup does).
 void buildGridPartition(const MeshDesc& mesh, GridPartitionDesc& partition);
 
-// The unit normal (4096) of a face's first three corners.
+// The unit normal (4096) of a face's first three corners, pointing out of
+// its visible side.
 VertexDesc faceNormal(const TexturedFaceDesc& face);
 
 }  // namespace datawriter

@@ -136,7 +136,10 @@ VertexDesc faceNormal(const TexturedFaceDesc& face) {
     const auto& c = face.vertices[2];
     const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
-    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    // Corners run clockwise as seen from the visible side (the GPU's quad
+    // order), so (c - a) x (b - a) points out of that side: a floor's normal
+    // points up, which is what the ground test looks for.
+    const double nx = vy * uz - vz * uy, ny = vz * ux - vx * uz, nz = vx * uy - vy * ux;
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
     if (length == 0) return {};
     auto scaled = [&](double n) { return int16_t(std::lround(n / length * 4096)); };
