@@ -45,14 +45,6 @@ std::vector<char> readBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-struct WorkingFolder {
-    explicit WorkingFolder(const std::filesystem::path& dir) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(previous); }
-    std::filesystem::path previous;
-};
-
 // Widest line of a text in pixels, as the pen of the text drawing moves.
 int textWidth(const Font& font, const std::string& text) {
     int widest = 0, pen = 0;

@@ -18,15 +18,6 @@
 
 namespace {
 
-// The disc layout names host files relative to the working folder.
-struct WorkingFolder {
-    explicit WorkingFolder(const std::filesystem::path& dir) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(previous); }
-    std::filesystem::path previous;
-};
-
 TEST(DemoData, LoadsThroughTheQueueAndPlacesEveryTexture) {
     const auto dir = makeTempDir("demo-data");
     const auto written = datawriter::buildDataSet(sourceDir() / "tools/demo/manifest.json", dir);

@@ -145,6 +145,15 @@ std::string checkTagged(const Records& records, const nlohmann::json& entry) {
     return checkPosition(record ? &record->position : nullptr, entry);
 }
 
+// Whether a record of that name (and fit for use) is among the records.
+template <typename Records, typename Usable>
+std::string namedIn(const Records& records, const nlohmann::json& entry, Usable usable) {
+    const uint32_t hash = hashName(entry.at("name").get<std::string>());
+    for (const auto& record : records)
+        if (record.name.hash == hash && usable(record)) return {};
+    return "not found";
+}
+
 // One check per kind of name; each answers the empty text when the name resolves.
 using NameCheck = std::function<std::string(const DataSet&, const nlohmann::json&)>;
 
@@ -217,35 +226,21 @@ const std::map<std::string, NameCheck>& nameChecks() {
              return checkPosition(&npc->position, e);
          }},
         {"mesh",
-         [](const DataSet& d, const nlohmann::json& e) -> std::string {
+         [](const DataSet& d, const nlohmann::json& e) {
              auto it = d.models.find(e.at("file"));
-             if (it == d.models.end()) return "no such model";
-             const uint32_t hash = hashName(e.at("name").get<std::string>());
-             const auto& meshes = it->second.meshes;
-             return std::any_of(meshes.begin(), meshes.end(), [&](const Mesh& m) { return m.name.hash == hash; })
-                        ? std::string()
-                        : "not found";
+             return it == d.models.end() ? "no such model" : namedIn(it->second.meshes, e, [](const Mesh&) { return true; });
          }},
         {"joint",
-         [](const DataSet& d, const nlohmann::json& e) -> std::string {
+         [](const DataSet& d, const nlohmann::json& e) {
              auto it = d.models.find(e.at("file"));
-             if (it == d.models.end()) return "no such model";
-             const uint32_t hash = hashName(e.at("name").get<std::string>());
-             const auto& joints = it->second.joints;
-             return std::any_of(joints.begin(), joints.end(), [&](const Joint& j) { return j.name.hash == hash; })
-                        ? std::string()
-                        : "not found";
+             return it == d.models.end() ? "no such model" : namedIn(it->second.joints, e, [](const Joint&) { return true; });
          }},
         {"clip",
-         [](const DataSet& d, const nlohmann::json& e) -> std::string {
+         [](const DataSet& d, const nlohmann::json& e) {
              auto it = d.animations.find(e.at("file"));
-             if (it == d.animations.end()) return "no such animation file";
-             const uint32_t hash = hashName(e.at("name").get<std::string>());
-             const auto& clips = it->second;
-             return std::any_of(clips.begin(), clips.end(),
-                                [&](const Animation& a) { return a.name.hash == hash && a.frameCount > 0; })
-                        ? std::string()
-                        : "not found";
+             return it == d.animations.end()
+                        ? "no such animation file"
+                        : namedIn(it->second, e, [](const Animation& a) { return a.frameCount > 0; });
          }},
         {"event",
          [](const DataSet& d, const nlohmann::json& e) -> std::string {

@@ -19,15 +19,6 @@
 
 namespace {
 
-// The disc layout names host files relative to the working folder.
-struct WorkingFolder {
-    explicit WorkingFolder(const std::filesystem::path& dir) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(previous); }
-    std::filesystem::path previous;
-};
-
 // The sounds the house script queues for itself when the level loads.
 constexpr const char* kScriptSounds[] = {"sounds/kv_kalimba.vag", "sounds/kv_tv_on.vag",
                                          "sounds/kv_zibo_instr_music.vag", "sounds/kv_zibo_console.vag"};

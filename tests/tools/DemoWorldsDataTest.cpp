@@ -22,15 +22,6 @@
 
 namespace {
 
-// The disc layout names host files relative to the working folder.
-struct WorkingFolder {
-    explicit WorkingFolder(const std::filesystem::path& dir) : previous(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~WorkingFolder() { std::filesystem::current_path(previous); }
-    std::filesystem::path previous;
-};
-
 // The spawns of the house level that the worlds' exits name.
 const std::vector<std::string> kHouseSpawns = {"FromBlockWorld", "FromSnowWorld"};
 
