@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct ShapeCase {
     std::string keep;  // the one box side kept
     VertexDesc normal;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeNormals : public testing::TestWithParam<ShapeCase> {};
 

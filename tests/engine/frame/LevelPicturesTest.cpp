@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct LevelPicture {
     const char* file;
     const char* picture;
 };
+
+void PrintTo(const LevelPicture& p, std::ostream* os) { *os << p.file; }
 
 class LevelPicturesTest : public testing::TestWithParam<LevelPicture> {};
 
