@@ -327,7 +327,8 @@ TEST(DemoGameData, EveryNameTheGameLooksUpResolves) {
     const auto tables = nameTables();
     ASSERT_FALSE(tables.empty());
     for (const auto& table : tables) {
-        for (const nlohmann::json& entry : readJson(table).at("names")) {
+        const nlohmann::json names = readJson(table);
+        for (const nlohmann::json& entry : names.at("names")) {
             const std::string kind = entry.at("kind");
             // Face marks are checked against the texture the model is drawn
             // with, by the characters' own data test.

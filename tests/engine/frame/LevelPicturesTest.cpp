@@ -66,7 +66,8 @@ struct ClutRegion {
 std::vector<ClutRegion> clutRegions(const char* file) {
     std::vector<ClutRegion> regions;
     std::ifstream in(sourceDir() / "tools/demo/common/names.json");
-    for (const auto& entry : nlohmann::json::parse(in).at("names"))
+    const nlohmann::json names = nlohmann::json::parse(in);
+    for (const auto& entry : names.at("names"))
         if (entry.value("kind", "") == "textureRegion" && entry.value("file", "") == file && entry.contains("clut"))
             regions.push_back({entry["rect"][0], entry["rect"][1], entry["rect"][2], entry["rect"][3], entry["clut"]});
     return regions;
