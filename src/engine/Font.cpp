@@ -6,7 +6,7 @@
 
 void Font::read(ByteReader& reader) {
     reader.section = "font header";
-    if (reader.u16() != kMagic) throw std::runtime_error("Invalid font magic");
+    if (reader.u16() != kMagic) reader.fail("Invalid font magic");
     const uint16_t flags = reader.u16();
     const uint8_t newLineHeight = reader.u8();
     const uint8_t newHeader1 = reader.u8();

@@ -34,7 +34,7 @@ struct Font {
     // Set: text takes the texture's first colour table; clear: its second.
     bool clutChoice = false;
 
-    // Reads a .fnt file. Throws "Invalid font magic" (the font unchanged) and
+    // Reads a .fnt file. Throws "<file>: Invalid font magic" (the font unchanged) and
     // DataError for records past the end. Glyphs the file does not name keep
     // what they held; a code point above 255 is reported and skipped.
     void read(ByteReader& reader);

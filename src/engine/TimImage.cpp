@@ -7,9 +7,9 @@
 
 TimImage TimImage::read(ByteReader& reader) {
     reader.section = "TIM header";
-    if (reader.u32() != kMagic) throw std::runtime_error("Invalid TIM magic");
+    if (reader.u32() != kMagic) reader.fail("Invalid TIM magic");
     const uint32_t flags = reader.u32();
-    if (flags & kHighColourBit) throw std::runtime_error("TODO");
+    if (flags & kHighColourBit) reader.fail("TODO");
 
     TimImage tim;
     tim.pixelMode = flags & kModeMask;

@@ -32,7 +32,7 @@ struct TimImage {
     // Colour-table entries one table needs to cover every texel of the image.
     uint32_t entriesUsed() const;
 
-    // Throws "Invalid TIM magic", "TODO" for 16- and 24-bit images, and
+    // Throws "<file>: Invalid TIM magic", "<file>: TODO" for 16- and 24-bit images, and
     // DataError for tables or pixels that do not fit the file or the mode.
     static TimImage read(ByteReader& reader);
 };

@@ -234,7 +234,7 @@ TEST_F(LoaderTest, ErrorsLeaveTheRequestAtTheFront) {
         {"nope.tim", "File nope.tim was not registered in cdlayout.json", "[!] Load texture from nope.tim\n"},
         {"missing.tim", "Failed to open file missing.tim -> " + (disc.dir / "missing.tim").string() + " ",
          "[!] Load texture from missing.tim\n"},
-        {"bad.tim", "Invalid TIM magic", "[!] Load texture from bad.tim\n"},
+        {"bad.tim", "bad.tim: Invalid TIM magic", "[!] Load texture from bad.tim\n"},
         {"empty.tim", "empty.tim: the file is empty",
          "[!] Load texture from empty.tim\n[!] Failed to load file from empty.tim: doesn't exist?\n"},
         {"tall.tim", "tall.tim: the texture could not be placed in video memory",

@@ -71,7 +71,7 @@ TEST(Font, WrongMagicLeavesTheFontAsItWas) {
     auto bytes = writeFont({1, 12, 0, 0, {}}).bytes;
     bytes[0] = 0;
     ByteReader reader(bytes.data(), bytes.size(), "f.fnt");
-    EXPECT_EQ(errorOf([&] { font.read(reader); }), "Invalid font magic");
+    EXPECT_EQ(errorOf([&] { font.read(reader); }), "f.fnt: Invalid font magic");
     EXPECT_EQ(font.lineHeight, 5);
 }
 

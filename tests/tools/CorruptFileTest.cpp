@@ -182,8 +182,8 @@ std::function<Bytes()> patchLevel(Change change) {
 
 std::vector<Damage> damages() {
     return {
-        {"TIM magic", "t.tim", patchTim([](Bytes& b, auto&) { b[0] = 0x11; }), "Invalid TIM magic"},
-        {"16-bit TIM", "t.tim", patchTim([](Bytes& b, auto&) { b[4] |= 2; }), "TODO"},
+        {"TIM magic", "t.tim", patchTim([](Bytes& b, auto&) { b[0] = 0x11; }), "t.tim: Invalid TIM magic"},
+        {"16-bit TIM", "t.tim", patchTim([](Bytes& b, auto&) { b[4] |= 2; }), "t.tim: TODO"},
         {"colour table too wide for 4 bits", "t.tim", patchTim([](Bytes& b, auto&) { patch<uint16_t>(b, 16, 17); }),
          "t.tim: colour table of 17 entries is too wide for 4 bits per texel"},
         {"colour table too wide for 8 bits", "t.tim",
@@ -198,7 +198,7 @@ std::vector<Damage> damages() {
         {"image larger than the file", "t.tim", patchTim([](Bytes& b, auto&) { patch<uint16_t>(b, 40, 0xFFFF); }),
          "t.tim: truncated in TIM image: 196605 records of 2 bytes at offset 44, 12 bytes left"},
         {"font magic", "f.fnt", [] { return patched(writeFont(sampleFont()), [](Bytes& b, auto&) { b[1] = 0; }); },
-         "Invalid font magic"},
+         "f.fnt: Invalid font magic"},
         {"too many glyphs", "f.fnt",
          [] { return patched(writeFont(sampleFont()), [](Bytes& b, auto&) { patch<uint16_t>(b, 8, 1000); }); },
          "f.fnt: truncated in glyph records: 1000 records of 10 bytes at offset 10, 30 bytes left"},
