@@ -73,14 +73,8 @@ env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$app" >"$LOG" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-window=
-for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || fail "the test frame program ended early"
-    window=$(xdotool search --name "GPU test frame" 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "no window appeared"
+wait_for_window "GPU test frame" 30
+window=$win
 sleep 2
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$geometry" = 960x720 ] || fail "window is $geometry, not 960x720"

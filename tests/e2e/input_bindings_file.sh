@@ -7,17 +7,8 @@ set -uo pipefail
 EXE=$1
 . "$(dirname "$0")/lib.bash"
 
-WORK=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-LOG=$WORK/run.log
-cp "$EXE" "$WORK/"
-cp -r "$(dirname "$EXE")/shaders" "$(dirname "$EXE")/assets" "$WORK/"
-GAME=$WORK/$(basename "$EXE")
+private_copy "$EXE" shaders assets
+GAME=$COPY
 BINDINGS=$WORK/assets/input_bindings.json
 NOT_FOUND="assets/input_bindings.json was not found - using default bindings..."
 

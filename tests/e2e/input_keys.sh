@@ -10,29 +10,12 @@ EXE=$2
 . "$(dirname "$0")/lib.bash"
 
 # A private copy, so the run writes its settings file nowhere shared.
-WORK=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-LOG=$WORK/run.log
-cp "$EXE" "$WORK/"
-cp -r "$(dirname "$EXE")/shaders" "$(dirname "$EXE")/assets" "$WORK/"
+private_copy "$EXE" shaders assets
 
-ALSOFT_DRIVERS=null "$WORK/$(basename "$EXE")" >"$LOG" 2>&1 &
+ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
 pid=$!
 wait_for_line "$LOG" "using default bindings" 30 || fail "no bindings line"
-
-win=""
-for _ in $(seq 1 150); do
-    win=$(xdotool search --name "^Korum Velsa PS$" 2>/dev/null | head -n1)
-    [[ -n "$win" ]] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program stopped on its own"
-    sleep 0.2
-done
-[[ -n "$win" ]] || fail "no window titled 'Korum Velsa PS'"
+wait_for_window "^Korum Velsa PS$" 30
 
 # Keys sent to a window as synthetic events are ignored by SDL; focus the
 # window and type through the X test extension, as a keyboard would. The key

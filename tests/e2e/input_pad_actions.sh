@@ -31,29 +31,12 @@ DEFAULT_KEYS=(
 SECONDS_TO_WAIT=10
 
 # A private folder: the program reads its bindings file beside itself.
-WORK=$(mktemp -d)
-pid=""
-cleanup() {
-    [[ -n "$pid" ]] && kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-LOG=$WORK/run.log
-cp "$APP" "$WORK/"
-cp -r "$(dirname "$APP")/shaders" "$WORK/"
+private_copy "$APP" shaders
 
-win=""
 start() {
-    env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$WORK/$(basename "$APP")" >"$LOG" 2>&1 &
+    env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
     pid=$!
-    win=""
-    for _ in $(seq 1 $((SECONDS_TO_WAIT * 10))); do
-        win=$(xdotool search --name "^Pad echo$" 2>/dev/null | head -n1)
-        [[ -n "$win" ]] && break
-        kill -0 "$pid" 2>/dev/null || fail "the pad echo stopped on its own"
-        sleep 0.1
-    done
-    [[ -n "$win" ]] || fail "no window titled 'Pad echo'"
+    wait_for_window "^Pad echo$" "$SECONDS_TO_WAIT"
     # Keys sent to a window as synthetic events are ignored by SDL; focus the
     # window and type through the X test extension, as a keyboard would.
     xdotool windowfocus --sync "$win" || fail "could not focus the window"

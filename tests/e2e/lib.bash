@@ -15,3 +15,32 @@ fail() {
     [ -n "${LOG:-}" ] && [ -f "$LOG" ] && { echo "--- program output ---" >&2; cat "$LOG" >&2; }
     exit 1
 }
+
+# private_copy PROGRAM DIR...: copies the program and the named folders beside
+# it (shaders, assets) into a fresh folder $WORK, so a run reads and writes its
+# files nowhere shared; sets LOG, and on exit kills $pid and removes $WORK.
+private_copy() {
+    local program=$1 dir
+    shift
+    WORK=$(mktemp -d)
+    LOG=$WORK/run.log
+    pid=""
+    trap 'if [[ -n "$pid" ]]; then kill -KILL "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; fi; rm -rf "$WORK"' EXIT
+    cp "$program" "$WORK/"
+    for dir in "$@"; do cp -r "$(dirname "$program")/$dir" "$WORK/"; done
+    COPY=$WORK/$(basename "$program")
+}
+
+# wait_for_window TITLE SECONDS: sets $win to the X window whose name matches
+# TITLE (a regular expression); fails when $pid ends first or time runs out.
+wait_for_window() {
+    local title=$1 seconds=$2 i
+    win=""
+    for ((i = 0; i < seconds * 10; i++)); do
+        win=$(xdotool search --name "$title" 2>/dev/null | head -n1 || true)
+        [[ -n "$win" ]] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program stopped on its own before its window '$title' appeared"
+        sleep 0.1
+    done
+    fail "no window titled '$title'"
+}
