@@ -11,6 +11,17 @@
 #include <cstddef>
 #include <cstdint>
 
+// The game's screen: 320 x 240 centred on (160, 120), projection distance
+// 250, and the average-depth scales that spread a face's depth over the
+// 4096 ordering-table slots.
+inline void gteSetGameScreen() {
+    gte.OFX = 160 * 65536;
+    gte.OFY = 120 * 65536;
+    gte.H = 250;
+    gte.ZSF3 = 341;
+    gte.ZSF4 = 256;
+}
+
 // RT from a matrix, each entry taken as 16 bits.
 inline void gteLoadRotation(const Matrix33& m) {
     for (size_t i = 0; i < 9; ++i) gte.RT[i] = int16_t(m.m[i]);

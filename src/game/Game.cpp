@@ -1,5 +1,6 @@
 #include "Game.h"
 
+#include <engine/GteLoad.h>
 #include <engine/VramManager.h>
 #include <pc/Audio/IAudioManager.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
@@ -12,12 +13,7 @@ void Game::prepare() {
     PadManager::actionMapping = &actionMapping;
     ::audioManager = &audioManager;
     ::trackerMusicPlayer = &trackerMusicPlayer;
-    // A 320 x 240 screen centred on (160, 120).
-    gte.OFX = 160 * 65536;
-    gte.OFY = 120 * 65536;
-    gte.H = 250;
-    gte.ZSF3 = 341;
-    gte.ZSF4 = 256;
+    gteSetGameScreen();
     cdLoader.resourceCache = &resourceCache;
     cdLoader.vramManager = &vramManager;
     vramManager.gpu = &psxGpu;

@@ -66,11 +66,7 @@ public:
         vramManager = VramManager();
         vramManager.gpu = &gpu;
         gte = Gte{};
-        gte.OFX = 160 * 65536;
-        gte.OFY = 120 * 65536;
-        gte.H = 250;
-        gte.ZSF3 = 341;
-        gte.ZSF4 = 256;
+        gteSetGameScreen();
         gte.DQA = -1387;
         gte.DQB = 0x012D2000;
         fogNear = 737;

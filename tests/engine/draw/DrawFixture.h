@@ -9,6 +9,7 @@
 #include <engine/Fog.h>
 #include <engine/FramePackets.h>
 #include <engine/GpuPrimitives.h>
+#include <engine/GteLoad.h>
 #include <engine/Mesh.h>
 #include <engine/ModelMeshDraw.h>
 #include <engine/ObjectCulling.h>
@@ -47,11 +48,7 @@ inline void resetFog() {
 
 inline void setUpGte() {
     gte = Gte{};
-    gte.OFX = 160 * 65536;
-    gte.OFY = 120 * 65536;
-    gte.H = 250;
-    gte.ZSF3 = 341;
-    gte.ZSF4 = 256;
+    gteSetGameScreen();
     gte.RT = {4096, 0, 0, 0, 4096, 0, 0, 0, 4096};
 }
 
