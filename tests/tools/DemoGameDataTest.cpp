@@ -389,13 +389,13 @@ TEST(DemoGameData, NoSpawnStandsInAnExitThatSendsThePlayerStraightBack) {
 }
 
 TEST(DemoGameData, TheGeneratorWritesTheSameBytesEveryTime) {
-    const auto first = makeTempDir("demo-game-data-a");
-    const auto second = makeTempDir("demo-game-data-b");
-    const auto written = datawriter::buildDataSet(sourceDir() / "tools/demo/manifest.json", first);
-    datawriter::buildDataSet(sourceDir() / "tools/demo/manifest.json", second);
+    // A second build beside the one every other test reads.
+    const std::filesystem::path& first = demoData().dir;
+    const auto second = makeTempDir("demo-game-data-again");
+    const auto written = datawriter::buildDataSet(sourceDir() / "tools/demo/manifest.json", second);
     for (const auto& path : written) {
-        const auto relative = std::filesystem::relative(path, first);
-        EXPECT_EQ(readBytes(path), readBytes(second / relative)) << relative;
+        const auto relative = std::filesystem::relative(path, second);
+        EXPECT_EQ(readBytes(path), readBytes(first / relative)) << relative;
     }
 }
 
