@@ -36,6 +36,12 @@ struct Trigger {
     uint32_t type = EnterLeave;
     bool wasInside = false;
     bool isInside = false;
+
+    // Whether a point lies in the box, every bound included.
+    bool contains(const psyqo::Vec3& p) const {
+        return boxMin.x.raw() <= p.x.raw() && p.x.raw() <= boxMax.x.raw() && boxMin.y.raw() <= p.y.raw() &&
+               p.y.raw() <= boxMax.y.raw() && boxMin.z.raw() <= p.z.raw() && p.z.raw() <= boxMax.z.raw();
+    }
 };
 
 struct LevelNpc {

@@ -321,6 +321,23 @@ TEST(Level, RelocationMovesFacesAndBillboardsOntoTheirTextures) {
     EXPECT_EQ(printed, "[ERROR] texture 99 is not in video memory\n");
 }
 
+TEST(Trigger, ContainsPointsOnItsBoundsAndNoneBeyond) {
+    Trigger t;
+    t.boxMin = psyqo::Vec3::fromRaw(-100, 0, 200);
+    t.boxMax = psyqo::Vec3::fromRaw(100, 50, 300);
+    const struct {
+        psyqo::Vec3 p;
+        bool inside;
+    } cases[] = {
+        {psyqo::Vec3::fromRaw(0, 25, 250), true},    {psyqo::Vec3::fromRaw(-100, 0, 200), true},
+        {psyqo::Vec3::fromRaw(100, 50, 300), true},  {psyqo::Vec3::fromRaw(-101, 25, 250), false},
+        {psyqo::Vec3::fromRaw(0, 51, 250), false},   {psyqo::Vec3::fromRaw(0, 25, 199), false},
+        {psyqo::Vec3::fromRaw(0, 25, 301), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(t.contains(c.p), c.inside) << c.p.x.raw() << ", " << c.p.y.raw() << ", " << c.p.z.raw();
+}
+
 TEST(BlockFace, CornersFollowTheFaceType) {
     struct Case {
         uint8_t type;

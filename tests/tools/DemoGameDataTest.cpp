@@ -295,12 +295,6 @@ std::vector<std::filesystem::path> nameTables() {
     return tables;
 }
 
-bool inside(const Trigger& trigger, const psyqo::Vec3& p) {
-    return p.x.raw() >= trigger.boxMin.x.raw() && p.x.raw() <= trigger.boxMax.x.raw() &&
-           p.y.raw() >= trigger.boxMin.y.raw() && p.y.raw() <= trigger.boxMax.y.raw() &&
-           p.z.raw() >= trigger.boxMin.z.raw() && p.z.raw() <= trigger.boxMax.z.raw();
-}
-
 std::string levelIdOf(uint32_t hash) {
     for (const auto& [id, file] : kLevelFiles)
         if (hashName(id) == hash) return id;
@@ -382,7 +376,7 @@ TEST(DemoGameData, NoSpawnStandsInAnExitThatSendsThePlayerStraightBack) {
         if (!level) continue;
         for (const Spawner& spawn : level->spawners)
             for (const Trigger& trigger : level->triggers)
-                EXPECT_FALSE(trigger.type == Trigger::SwitchLevel && inside(trigger, spawn.position))
+                EXPECT_FALSE(trigger.type == Trigger::SwitchLevel && trigger.contains(spawn.position))
                     << file << ": spawn " << (spawn.tag.text ? spawn.tag.text : "?") << " stands in exit "
                     << (trigger.tag.text ? trigger.tag.text : "?");
     }

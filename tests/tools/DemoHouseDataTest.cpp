@@ -87,11 +87,6 @@ Sphere reachOf(const psyqo::Vec3& p, Angle yaw) {
             Fixed::fromRaw(kSphereRadius)};
 }
 
-bool inside(const Trigger& t, const psyqo::Vec3& p) {
-    return t.boxMin.x <= p.x && p.x <= t.boxMax.x && t.boxMin.y <= p.y && p.y <= t.boxMax.y &&
-           t.boxMin.z <= p.z && p.z <= t.boxMax.z;
-}
-
 const Spawner* spawnOf(const Level& level, uint32_t hash) {
     for (const Spawner& s : level.spawners)
         if (s.tag.hash == hash) return &s;
@@ -193,7 +188,7 @@ TEST(DemoHouseData, NoSpawnLiesInADoorOrWithinReachOfOne) {
         const Sphere reach = reachOf(s.position, s.angle);
         for (const Trigger& t : level.triggers) {
             if (t.type == Trigger::EnterLeave) continue;
-            EXPECT_FALSE(inside(t, s.position)) << "spawn " << StringHash::nameOf(s.tag.hash);
+            EXPECT_FALSE(t.contains(s.position)) << "spawn " << StringHash::nameOf(s.tag.hash);
             EXPECT_FALSE(sphereIntersectsBox(reach, {t.boxMin, t.boxMax}))
                 << "spawn " << StringHash::nameOf(s.tag.hash) << " reaches " << StringHash::nameOf(t.tag.hash);
         }
@@ -206,7 +201,7 @@ TEST(DemoHouseData, EverySpawnIsOnTheFloorInsideARoom) {
     for (const Spawner& s : level.spawners) {
         EXPECT_TRUE(standsOnFloor(level, s.position)) << StringHash::nameOf(s.tag.hash);
         bool inRoom = false;
-        for (const Trigger& t : level.triggers) inRoom |= t.type == Trigger::EnterLeave && inside(t, s.position);
+        for (const Trigger& t : level.triggers) inRoom |= t.type == Trigger::EnterLeave && t.contains(s.position);
         EXPECT_TRUE(inRoom) << StringHash::nameOf(s.tag.hash) << " gets no room ambience";
     }
 }

@@ -100,12 +100,6 @@ const Spawner* findSpawn(const Level& level, uint32_t hash) {
 }
 const Spawner* findSpawn(const Level& level, const char* tag) { return findSpawn(level, StringHash(tag).hash); }
 
-bool between(Fixed v, Fixed lo, Fixed hi) { return v.raw() >= lo.raw() && v.raw() <= hi.raw(); }
-bool inside(const psyqo::Vec3& p, const Trigger& t) {
-    return between(p.x, t.boxMin.x, t.boxMax.x) && between(p.y, t.boxMin.y, t.boxMax.y) &&
-           between(p.z, t.boxMin.z, t.boxMax.z);
-}
-
 psyqo::Vec3 vec(int32_t x, int32_t y, int32_t z) {
     psyqo::Vec3 v;
     v.x = Fixed::fromRaw(x), v.y = Fixed::fromRaw(y), v.z = Fixed::fromRaw(z);
@@ -258,7 +252,7 @@ TEST(DemoWorlds, NoPlaceTheGameSpawnsAtSendsThePlayerStraightBack) {
         for (const auto& [name, position] : places) {
             for (const Trigger& t : level.triggers) {
                 if (t.type != Trigger::EnterLeave && t.type != Trigger::SwitchLevel) continue;
-                EXPECT_FALSE(inside(position, t)) << name << " lies in " << StringHash::nameOf(t.tag.hash);
+                EXPECT_FALSE(t.contains(position)) << name << " lies in " << StringHash::nameOf(t.tag.hash);
             }
         }
     }
