@@ -4,8 +4,8 @@
 // calling thread, with the number of draw calls per frame. Runs headless
 // (SDL's offscreen driver by default); with a software OpenGL the submit
 // time includes the driver's own vertex and triangle-setup work.
-#include <pc/GpuCommandDecoder.h>
-#include <pc/PsxGpu.h>
+#include <pc/gpu/GpuCommandDecoder.h>
+#include <pc/gpu/PsxGpu.h>
 
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>

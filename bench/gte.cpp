@@ -1,6 +1,6 @@
 // The GTE's perspective transforms, one core. The console manages about 1.5
 // million RTPT per second; the emulation should beat that tenfold.
-#include <pc/Gte.h>
+#include <pc/gte/Gte.h>
 
 #include <benchmark/benchmark.h>
 

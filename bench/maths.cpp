@@ -1,10 +1,10 @@
 // Fixed-point maths on one core: the GTE matrix product, square roots and
 // arctangents as the movement, camera and animation code call them.
-#include <engine/Matrix33.h>
-#include <engine/SquareRoot.h>
-#include <engine/Trigonometry.h>
+#include <engine/math/Matrix33.h>
+#include <engine/math/SquareRoot.h>
+#include <engine/math/Trigonometry.h>
 
-#include <pc/Gte.h>
+#include <pc/gte/Gte.h>
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // What an NPC does on its own, frame by frame. The NPC owns its behaviour.
 #pragma once
 
-#include <engine/FixedPoint.h>
-#include <engine/StringHash.h>
+#include <engine/math/FixedPoint.h>
+#include <engine/core/StringHash.h>
 
 struct CharacterObject;
 

@@ -6,12 +6,12 @@
 
 #include "AIBehaviour.h"
 
-#include <engine/Collision.h>
-#include <engine/GridPartition.h>
-#include <engine/ModelInstance.h>
-#include <engine/ModelObject.h>
-#include <engine/StringHash.h>
-#include <engine/Vector.h>
+#include <engine/math/Collision.h>
+#include <engine/level/GridPartition.h>
+#include <engine/model/ModelInstance.h>
+#include <engine/model/ModelObject.h>
+#include <engine/core/StringHash.h>
+#include <engine/math/Vector.h>
 
 #include <EASTL/unique_ptr.h>
 #include <EASTL/vector.h>

@@ -4,8 +4,8 @@
 
 #include "AIBehaviour.h"
 
-#include <engine/Collision.h>
-#include <engine/Vector.h>
+#include <engine/math/Collision.h>
+#include <engine/math/Vector.h>
 
 #include <cstdint>
 

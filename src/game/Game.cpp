@@ -1,10 +1,10 @@
 #include "Game.h"
 
-#include <engine/GteLoad.h>
-#include <engine/VramManager.h>
+#include <engine/view/GteLoad.h>
+#include <engine/vram/VramManager.h>
 #include <pc/Audio/IAudioManager.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
-#include <pc/Gte.h>
+#include <pc/gte/Gte.h>
 #include <pc/input/PadManager.h>
 
 void Game::prepare() {

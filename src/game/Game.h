@@ -1,9 +1,9 @@
 // The game: everything the console game holds, on top of the PC host.
 #pragma once
 
-#include <engine/CDLoader.h>
-#include <engine/ResourceCache.h>
-#include <pc/PCApplication.h>
+#include <engine/loading/CDLoader.h>
+#include <engine/loading/ResourceCache.h>
+#include <pc/app/PCApplication.h>
 
 class Game : public PCApplication {
 public:

@@ -5,7 +5,7 @@
 // edge of the 320x240 picture, and over rows 40 to 199 three bars, red
 // (x 0-105), green (106-213) and blue (214-319), with a textured, gouraud
 // and semi-transparent sample in the middle of each.
-#include <pc/PCApplication.h>
+#include <pc/app/PCApplication.h>
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // "released <action>" for every pad button whose action changed, so that
 // tests/e2e/input_pad_actions.sh can type into the window and read back what
 // the game would see.
-#include <pc/PCApplication.h>
+#include <pc/app/PCApplication.h>
 #include <pc/input/PadManager.h>
 
 #include <cstdio>

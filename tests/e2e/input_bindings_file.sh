@@ -31,7 +31,7 @@ run "no file"
 has "no file" "$NOT_FOUND"
 lacks "no file" "[ERROR]"
 
-cp "$KORUM_SOURCE_DIR/tests/input/fixtures/default_bindings.json" "$BINDINGS"
+cp "$KORUM_SOURCE_DIR/tests/pc/input/fixtures/default_bindings.json" "$BINDINGS"
 run "good file"
 lacks "good file" "was not found"
 lacks "good file" "[ERROR]"

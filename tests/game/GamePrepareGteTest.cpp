@@ -2,7 +2,7 @@
 // centred on (160, 120), so a point straight ahead lands in the middle.
 #include <game/Game.h>
 
-#include <pc/Gte.h>
+#include <pc/gte/Gte.h>
 
 #include <gtest/gtest.h>
 

@@ -10,24 +10,24 @@
 #include "TestFiles.h"
 
 #include <characters/CharacterObject.h>
-#include <engine/CDLoader.h>
-#include <engine/Camera.h>
-#include <engine/Fog.h>
-#include <engine/FramePackets.h>
-#include <engine/GteLoad.h>
-#include <engine/Level.h>
-#include <engine/LevelMeshDraw.h>
-#include <engine/ModelMeshDraw.h>
-#include <engine/ObjectCulling.h>
-#include <engine/ResourceCache.h>
-#include <engine/TextDraw.h>
-#include <engine/VramManager.h>
-#include <pc/Gte.h>
-#include <pc/PsxGpu.h>
+#include <engine/loading/CDLoader.h>
+#include <engine/view/Camera.h>
+#include <engine/view/Fog.h>
+#include <engine/packets/FramePackets.h>
+#include <engine/view/GteLoad.h>
+#include <engine/level/Level.h>
+#include <engine/draw/LevelMeshDraw.h>
+#include <engine/draw/ModelMeshDraw.h>
+#include <engine/view/ObjectCulling.h>
+#include <engine/loading/ResourceCache.h>
+#include <engine/draw2d/TextDraw.h>
+#include <engine/vram/VramManager.h>
+#include <pc/gte/Gte.h>
+#include <pc/gpu/PsxGpu.h>
 
 #include <glad/gl.h>
 
-#include <engine/Trigonometry.h>
+#include <engine/math/Trigonometry.h>
 
 #include <cstring>
 #include <filesystem>

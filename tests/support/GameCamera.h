@@ -3,8 +3,8 @@
 // the view direction), and the four side planes culling reads.
 #pragma once
 
-#include <engine/Camera.h>
-#include <engine/ObjectCulling.h>
+#include <engine/view/Camera.h>
+#include <engine/view/ObjectCulling.h>
 
 namespace testcamera {
 

@@ -5,12 +5,12 @@
 
 #include <datawriter/DataWriter.h>
 
-#include <engine/Animation.h>
-#include <engine/Font.h>
-#include <engine/Level.h>
-#include <engine/Model.h>
-#include <engine/StringTable.h>
-#include <engine/TimImage.h>
+#include <engine/model/Animation.h>
+#include <engine/draw2d/Font.h>
+#include <engine/level/Level.h>
+#include <engine/model/Model.h>
+#include <engine/core/StringTable.h>
+#include <engine/vram/TimImage.h>
 
 #include "TestFiles.h"
 

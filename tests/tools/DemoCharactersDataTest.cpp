@@ -4,12 +4,12 @@
 // the game looks up in them present.
 #include <datawriter/DataSet.h>
 
-#include <engine/Animation.h>
-#include <engine/ByteReader.h>
-#include <engine/Model.h>
-#include <engine/StringHash.h>
-#include <engine/TimImage.h>
-#include <engine/VramManager.h>
+#include <engine/model/Animation.h>
+#include <engine/core/ByteReader.h>
+#include <engine/model/Model.h>
+#include <engine/core/StringHash.h>
+#include <engine/vram/TimImage.h>
+#include <engine/vram/VramManager.h>
 
 #include "TestFiles.h"
 

@@ -3,10 +3,10 @@
 // what the screens draw from it.
 #include <datawriter/DataSet.h>
 
-#include <engine/CDLoader.h>
-#include <engine/Font.h>
-#include <engine/StringTable.h>
-#include <engine/VramManager.h>
+#include <engine/loading/CDLoader.h>
+#include <engine/draw2d/Font.h>
+#include <engine/core/StringTable.h>
+#include <engine/vram/VramManager.h>
 
 #include "TestFiles.h"
 

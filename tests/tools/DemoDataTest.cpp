@@ -2,13 +2,13 @@
 // the game loads its data.
 #include <datawriter/DataSet.h>
 
-#include <engine/Animation.h>
-#include <engine/CDLoader.h>
-#include <engine/Font.h>
-#include <engine/Level.h>
-#include <engine/SongSlot.h>
-#include <engine/StringTable.h>
-#include <engine/VramManager.h>
+#include <engine/model/Animation.h>
+#include <engine/loading/CDLoader.h>
+#include <engine/draw2d/Font.h>
+#include <engine/level/Level.h>
+#include <engine/loading/SongSlot.h>
+#include <engine/core/StringTable.h>
+#include <engine/vram/VramManager.h>
 
 #include "TestFiles.h"
 

@@ -4,15 +4,15 @@
 // generator writes the same bytes every time.
 #include <datawriter/DataSet.h>
 
-#include <engine/Animation.h>
-#include <engine/ByteReader.h>
-#include <engine/Font.h>
-#include <engine/Level.h>
-#include <engine/Model.h>
-#include <engine/StringTable.h>
-#include <engine/TimImage.h>
+#include <engine/model/Animation.h>
+#include <engine/core/ByteReader.h>
+#include <engine/draw2d/Font.h>
+#include <engine/level/Level.h>
+#include <engine/model/Model.h>
+#include <engine/core/StringTable.h>
+#include <engine/vram/TimImage.h>
 #include <pc/Audio/WavReader.h>
-#include <pc/CdFileTable.h>
+#include <pc/files/CdFileTable.h>
 
 #include "TestFiles.h"
 

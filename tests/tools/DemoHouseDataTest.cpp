@@ -3,12 +3,12 @@
 // inside a door, and everywhere the player is put there is floor underfoot.
 #include <datawriter/DataSet.h>
 
-#include <engine/CDLoader.h>
-#include <engine/Collision.h>
-#include <engine/Level.h>
-#include <engine/SongSlot.h>
-#include <engine/Trigonometry.h>
-#include <engine/VramManager.h>
+#include <engine/loading/CDLoader.h>
+#include <engine/math/Collision.h>
+#include <engine/level/Level.h>
+#include <engine/loading/SongSlot.h>
+#include <engine/math/Trigonometry.h>
+#include <engine/vram/VramManager.h>
 
 #include "TestFiles.h"
 

@@ -4,11 +4,11 @@
 // every place the game puts them.
 #include <datawriter/DataSet.h>
 
-#include <engine/CDLoader.h>
-#include <engine/Collision.h>
-#include <engine/Level.h>
-#include <engine/SongSlot.h>
-#include <engine/VramManager.h>
+#include <engine/loading/CDLoader.h>
+#include <engine/math/Collision.h>
+#include <engine/level/Level.h>
+#include <engine/loading/SongSlot.h>
+#include <engine/vram/VramManager.h>
 
 #include "TestFiles.h"
 

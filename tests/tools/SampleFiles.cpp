@@ -3,7 +3,7 @@
 #include <datawriter/DataWriter.h>
 #include <datawriter/ModelShapes.h>
 
-#include <engine/StringHash.h>
+#include <engine/core/StringHash.h>
 
 using namespace datawriter;
 

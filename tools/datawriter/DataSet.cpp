@@ -3,7 +3,7 @@
 #include "DataWriter.h"
 #include "DescriptionJson.h"
 
-#include <pc/CdFileTable.h>
+#include <pc/files/CdFileTable.h>
 
 #include <fstream>
 #include <functional>

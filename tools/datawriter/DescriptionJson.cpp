@@ -4,7 +4,7 @@
 #include "DataWriter.h"
 #include "ModelShapes.h"
 
-#include <engine/StringHash.h>
+#include <engine/core/StringHash.h>
 
 #include <limits>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include <engine/Animation.h>
+#include <engine/model/Animation.h>
 
 #include <cstdint>
 #include <exception>

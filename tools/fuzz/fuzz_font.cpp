@@ -1,4 +1,4 @@
-#include <engine/Font.h>
+#include <engine/draw2d/Font.h>
 
 #include <cstdint>
 #include <exception>

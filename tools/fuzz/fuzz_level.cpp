@@ -1,6 +1,6 @@
 // Level files: loaded, relocated, looked up.
-#include <engine/Level.h>
-#include <engine/VramManager.h>
+#include <engine/level/Level.h>
+#include <engine/vram/VramManager.h>
 
 #include <cstdint>
 #include <exception>

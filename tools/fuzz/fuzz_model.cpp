@@ -1,7 +1,7 @@
 // Model blocks: read, relocated against a few placed textures, instanced.
-#include <engine/Model.h>
-#include <engine/ModelInstance.h>
-#include <engine/VramManager.h>
+#include <engine/model/Model.h>
+#include <engine/model/ModelInstance.h>
+#include <engine/vram/VramManager.h>
 
 #include <cstdint>
 #include <exception>

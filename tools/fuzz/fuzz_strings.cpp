@@ -1,4 +1,4 @@
-#include <engine/StringTable.h>
+#include <engine/core/StringTable.h>
 
 #include <cstdint>
 #include <exception>

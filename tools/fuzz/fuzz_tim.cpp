@@ -1,6 +1,6 @@
 // TIM images: read, placed automatically or on a page, released.
-#include <engine/TimImage.h>
-#include <engine/VramManager.h>
+#include <engine/vram/TimImage.h>
+#include <engine/vram/VramManager.h>
 
 #include <cstdint>
 #include <exception>

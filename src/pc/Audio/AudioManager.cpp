@@ -1,6 +1,6 @@
 #include "AudioManager.h"
 
-#include <pc/JsonDocument.h>
+#include <pc/files/JsonDocument.h>
 
 #include <fmt/format.h>
 

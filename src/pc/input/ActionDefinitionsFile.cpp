@@ -2,7 +2,7 @@
 // and the key repeats, declared in JSON instead of in code.
 #include "ActionMapping.h"
 
-#include <pc/JsonDocument.h>
+#include <pc/files/JsonDocument.h>
 
 #include <fmt/format.h>
 

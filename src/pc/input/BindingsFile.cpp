@@ -4,7 +4,7 @@
 #include "ActionMapping.h"
 #include "InputNames.h"
 
-#include <pc/JsonDocument.h>
+#include <pc/files/JsonDocument.h>
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "DrawFixture.h"
 
-#include <engine/Camera.h>
+#include <engine/view/Camera.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DrawFixture.h"
 
-#include <engine/LevelMeshDraw.h>
-#include <engine/ModelPart.h>
+#include <engine/draw/LevelMeshDraw.h>
+#include <engine/model/ModelPart.h>
 
 #include <gtest/gtest.h>
 

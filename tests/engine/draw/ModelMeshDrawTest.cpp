@@ -1,6 +1,6 @@
 #include "DrawFixture.h"
 
-#include <engine/ModelMeshDraw.h>
+#include <engine/draw/ModelMeshDraw.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "DrawFixture.h"
 
-#include <engine/ModelInstance.h>
-#include <engine/ModelObject.h>
+#include <engine/model/ModelInstance.h>
+#include <engine/model/ModelObject.h>
 
 #include <characters/CharacterObject.h>
 

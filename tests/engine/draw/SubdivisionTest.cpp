@@ -1,6 +1,6 @@
 #include "DrawFixture.h"
 
-#include <engine/Subdivision.h>
+#include <engine/draw/Subdivision.h>
 
 #include <gtest/gtest.h>
 

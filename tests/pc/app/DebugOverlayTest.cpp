@@ -1,0 +1,85 @@
+// The overlay of a real application object: F6 shows the "Debug" and "GTE"
+// windows. Runs headless on the offscreen video driver and the null audio
+// device.
+#include <pc/app/PCApplication.h>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+class OverlayApp : public PCApplication {
+public:
+    void prepare() override {}
+    void update() override { ++updates; }
+    int updates = 0;
+};
+
+// Ticks until one fixed step (one ImGui frame) has run.
+void runOneStep(OverlayApp& app) {
+    const int before = app.updates;
+    for (int i = 0; i < 100 && app.updates == before; ++i) app.tick();
+    ASSERT_GT(app.updates, before) << "no step ran";
+}
+
+void pressKey(SDL_Scancode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_EVENT_KEY_DOWN : SDL_EVENT_KEY_UP;
+    event.key.scancode = key;
+    event.key.down = down;
+    event.key.windowID = 0;
+    ASSERT_TRUE(SDL_PushEvent(&event)) << SDL_GetError();
+}
+
+// The windows whose draw lists the last rendered frame holds.
+std::set<std::string> drawnWindows() {
+    std::set<std::string> names;
+    const ImDrawData* data = ImGui::GetDrawData();
+    if (!data || !data->Valid) return names;
+    for (const ImDrawList* list : data->CmdLists)
+        if (list->_OwnerName && list->CmdBuffer.Size > 0) names.insert(list->_OwnerName);
+    return names;
+}
+
+bool builtThisFrame(const char* name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window && window->Active;
+}
+
+}  // namespace
+
+TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
+    OverlayApp app;
+    app.clock.start();
+
+    runOneStep(app);
+    EXPECT_FALSE(app.overlayVisible);
+    // Hidden, both windows are still built every step.
+    EXPECT_TRUE(builtThisFrame("Debug"));
+    EXPECT_TRUE(builtThisFrame("GTE"));
+
+    pressKey(SDL_SCANCODE_F6, true);
+    runOneStep(app);
+    EXPECT_TRUE(app.overlayVisible);
+    const std::set<std::string> shown = drawnWindows();
+    EXPECT_TRUE(shown.count("Debug")) << "Debug window not drawn";
+    EXPECT_TRUE(shown.count("GTE")) << "GTE window not drawn";
+
+    const ImGuiWindow* gteWindow = ImGui::FindWindowByName("GTE");
+    ASSERT_NE(gteWindow, nullptr);
+    EXPECT_GT(gteWindow->DrawList->VtxBuffer.Size, 0);
+
+    // A second press hides it again.
+    pressKey(SDL_SCANCODE_F6, false);
+    runOneStep(app);
+    pressKey(SDL_SCANCODE_F6, true);
+    runOneStep(app);
+    EXPECT_FALSE(app.overlayVisible);
+
+    app.shutdown();
+}

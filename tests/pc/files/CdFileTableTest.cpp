@@ -1,0 +1,118 @@
+#include <pc/files/CdFileTable.h>
+
+#include "GlTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+std::filesystem::path writeFile(const std::filesystem::path& path, const std::string& text) {
+    writeTextFile(path, text);
+    return path;
+}
+
+}  // namespace
+
+TEST(CdFileTable, RewritesConsoleExtensionsOfTheHostPathOnly) {
+    struct Case {
+        const char* path;
+        const char* stored;
+    } cases[] = {
+        {"sounds/door.vag", "sounds/door.wav"}, {"music/title.eds", "music/title.it"},
+        {"a.VAG", "a.VAG"},                     {"x.vag", "x.wav"},
+        {"vag", "vag"},                         {"sounds/.vag", "sounds/.vag.wav"},
+        {"level.lvl", "level.lvl"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CdFileTable::rewriteHostPath(c.path), c.stored) << c.path;
+}
+
+TEST(CdFileTable, LastEntryWinsAndNamesAreNotRewritten) {
+    const auto dir = makeTempDir("cd-last-wins");
+    const auto layout = writeFile(dir / "layout.json", R"({"files": [
+        {"name": "sounds/a.vag", "path": "data/first.vag"},
+        {"name": "sounds/a.vag", "path": "data/a.vag"},
+        {"name": "korum.lvl", "path": "data/korum.lvl", "extra": 1}]})");
+    CdFileTable table;
+    table.loadLayout(layout);
+    EXPECT_EQ(table.hostPath("sounds/a.vag"), "data/a.wav");
+    EXPECT_EQ(table.hostPath("korum.lvl"), "data/korum.lvl");
+    EXPECT_EQ(table.entries().size(), 2u);
+}
+
+TEST(CdFileTable, LayoutErrors) {
+    const auto dir = makeTempDir("cd-layout-errors");
+    struct Case {
+        const char* what;
+        const char* text;  // null: the file does not exist
+        std::string error;
+    } cases[] = {
+        {"missing file", nullptr, "failed to open " + (dir / "missing.json").string()},
+        {"no files member", R"({"other": []})", (dir / "nofiles.json").string() + " doesn't have a key files"},
+        {"entry without path", R"({"files": [{"name": "a"}, {"name": "b", "path": "p"}, {"name": "c"}]})",
+         "can't get field 'path' from '" + (dir / "nopath.json").string() +
+             ".files[0]': the key doesn't exist and no default value was provided"},
+    };
+    const char* names[] = {"missing.json", "nofiles.json", "nopath.json"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto path = dir / names[i];
+        if (cases[i].text) writeFile(path, cases[i].text);
+        CdFileTable table;
+        EXPECT_EQ(errorOf([&] { table.loadLayout(path); }), cases[i].error) << cases[i].what;
+    }
+}
+
+TEST(CdFileTable, NullFilesGivesAnEmptyTable) {
+    const auto dir = makeTempDir("cd-null");
+    CdFileTable table;
+    table.loadLayout(writeFile(dir / "layout.json", R"({"files": null})"));
+    EXPECT_TRUE(table.entries().empty());
+}
+
+TEST(CdFileTable, ReadFileHandsOverAllBytesOrFailsNamingTheFile) {
+    const auto dir = makeTempDir("cd-read");
+    writeFile(dir / "data/blob.bin", std::string("\x01\x00\x02", 3));
+    writeFile(dir / "data/empty.bin", "");
+    const auto layout = writeFile(dir / "layout.json", "{\"files\": ["
+        "{\"name\": \"blob\", \"path\": \"" + (dir / "data/blob.bin").string() + "\"},"
+        "{\"name\": \"empty\", \"path\": \"" + (dir / "data/empty.bin").string() + "\"},"
+        "{\"name\": \"sounds/a.vag\", \"path\": \"" + (dir / "data/a.vag").string() + "\"}]}");
+    CdFileTable table;
+    table.loadLayout(layout);
+
+    std::vector<unsigned char> got;
+    table.readFile("blob", [&](eastl::span<const unsigned char>&& bytes) { got.assign(bytes.begin(), bytes.end()); });
+    EXPECT_EQ(got, (std::vector<unsigned char>{1, 0, 2}));
+
+    bool called = false;
+    table.readFile("empty", [&](eastl::span<const unsigned char>&& bytes) {
+        called = true;
+        EXPECT_EQ(bytes.data(), nullptr);
+        EXPECT_EQ(bytes.size(), 0u);
+    });
+    EXPECT_TRUE(called);
+
+    auto ignore = [](eastl::span<const unsigned char>&&) { FAIL() << "callback must not run"; };
+    EXPECT_EQ(errorOf([&] { table.readFile("nope", ignore); }), "File nope was not registered in cdlayout.json");
+    EXPECT_EQ(errorOf([&] { table.readFile("sounds/a.vag", ignore); }),
+              "Failed to open file sounds/a.vag -> " + (dir / "data/a.wav").string() + " ");
+    EXPECT_THROW(table.hostPath("nope"), std::out_of_range);
+    EXPECT_EQ(errorOf([&] { table.hostPath("nope"); }), "File nope was not registered in cdlayout.json");
+}
+
+TEST(CdFileTable, NestedReadsKeepOuterBytesAlive) {
+    const auto dir = makeTempDir("cd-nested");
+    writeFile(dir / "a", "AAAA");
+    writeFile(dir / "b", "BB");
+    CdFileTable table;
+    table.loadLayout(writeFile(dir / "layout.json", "{\"files\": [{\"name\": \"a\", \"path\": \"" + (dir / "a").string() +
+                                                        "\"}, {\"name\": \"b\", \"path\": \"" + (dir / "b").string() + "\"}]}"));
+    std::string outer, inner;
+    table.readFile("a", [&](eastl::span<const unsigned char>&& a) {
+        table.readFile("b", [&](eastl::span<const unsigned char>&& b) { inner.assign(b.begin(), b.end()); });
+        outer.assign(a.begin(), a.end());
+    });
+    EXPECT_EQ(outer, "AAAA");
+    EXPECT_EQ(inner, "BB");
+}

@@ -1,0 +1,65 @@
+#include <pc/gpu/VertexBatch.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+GpuVertex at(int x, int y, uint16_t mode = 0x8000) {
+    GpuVertex v;
+    v.x = x;
+    v.y = y;
+    v.mode = mode;
+    return v;
+}
+
+}  // namespace
+
+TEST(VertexBatch, TrianglesWhollyOutsideTheDrawAreaAreDropped) {
+    // Draw area of buffer 1 with its offset: x 0..319, y 16..255, offset 0,16.
+    const struct {
+        int x0, y0, x1, y1;
+        bool kept;
+    } cases[] = {
+        {300, 0, 319, 10, true},   // touches the right column
+        {320, 0, 330, 10, false},  // wholly right of it
+        {-20, 0, 0, 10, true},     // touches the left column
+        {-20, 0, -1, 10, false},
+        {0, -10, 10, 0, true},     // y 0 + offset 16 is the top row
+        {0, -10, 10, -1, false},
+        {0, 239, 10, 250, true},   // y 239 + 16 is the bottom row
+        {0, 240, 10, 250, false},
+    };
+    for (const auto& c : cases) {
+        VertexBatch batch;
+        batch.setClip({0, 16, 319, 255}, 0, 16);
+        EXPECT_EQ(batch.pushTriangle(at(c.x0, c.y0), at(c.x1, c.y0), at(c.x0, c.y1), 0.5f), c.kept)
+            << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
+        EXPECT_EQ(batch.size(), c.kept ? 3 : 0);
+    }
+}
+
+TEST(VertexBatch, KeptTrianglesCarryTheirDepthAndTexturedness) {
+    VertexBatch batch;
+    batch.setClip({0, 0, 1023, 511}, 0, 0);
+    batch.pushTriangle(at(0, 0), at(1, 0), at(0, 1), 0.25f);
+    EXPECT_FALSE(batch.hasTextured());
+    batch.pushTriangle(at(0, 0, 0x0105), at(1, 0, 0x0105), at(0, 1, 0x0105), 0.5f);
+    EXPECT_TRUE(batch.hasTextured());
+    EXPECT_EQ(batch[0].depth, 0.25f);
+    EXPECT_EQ(batch[5].depth, 0.5f);
+    batch.clear();
+    EXPECT_TRUE(batch.empty());
+    EXPECT_FALSE(batch.hasTextured());
+}
+
+TEST(VertexBatch, HoldsTwentyThousandTriangles) {
+    VertexBatch batch;
+    batch.setClip({0, 0, 1023, 511}, 0, 0);
+    int triangles = 0;
+    while (batch.hasRoomForTriangle()) {
+        batch.pushTriangle(at(0, 0), at(1, 0), at(0, 1), 0.5f);
+        ++triangles;
+    }
+    EXPECT_EQ(triangles, 20000);
+    EXPECT_EQ(batch.size(), VertexBatch::kCapacity);
+}

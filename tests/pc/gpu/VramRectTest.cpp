@@ -1,0 +1,36 @@
+#include <pc/gpu/VramRect.h>
+
+#include <gtest/gtest.h>
+
+TEST(VramRect, BlocksAreClippedToVideoMemory) {
+    const struct {
+        VramRect in, out;
+    } cases[] = {
+        {{0, 0, 1024, 512}, {0, 0, 1024, 512}},
+        {{-16, -8, 32, 16}, {0, 0, 16, 8}},
+        {{1000, 500, 100, 100}, {1000, 500, 24, 12}},
+        {{10, 10, -5, 20}, {}},
+        {{10, 10, 20, -1}, {}},
+        {{1024, 0, 4, 4}, {}},
+        {{-100, 0, 50, 4}, {}},
+        {{0, 0, 0x7FFF, 0x7FFF}, {0, 0, 1024, 512}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(clipToVram(c.in), c.out) << c.in.x << "," << c.in.y << " " << c.in.width << "x" << c.in.height;
+    }
+}
+
+TEST(VramRect, CopiesTrimSourceAndDestinationTogether) {
+    const struct {
+        VramCopy in, out;
+    } cases[] = {
+        {{0, 0, 512, 256, 64, 64}, {0, 0, 512, 256, 64, 64}},
+        {{0, 0, 1000, 0, 64, 8}, {0, 0, 1000, 0, 24, 8}},
+        {{1000, 0, 0, 0, 64, 8}, {1000, 0, 0, 0, 24, 8}},
+        {{-8, 0, 100, 0, 16, 4}, {0, 0, 108, 0, 8, 4}},
+        {{100, 0, -8, -2, 16, 4}, {108, 2, 0, 0, 8, 2}},
+        {{0, 0, 10, 10, -4, 4}, {}},
+        {{0, 600, 10, 10, 4, 4}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(clipToVram(c.in), c.out) << c.in.sourceX << "," << c.in.sourceY;
+}
