@@ -94,8 +94,8 @@ ModelPart& CharacterObject::getPart(uint32_t hash, const char* name) {
 
 void CharacterObject::setModel(ModelInstance&& source, AnimationSet* animations) {
     if (&source != &model) {
-        eastl::swap(model.parts, source.parts);
-        eastl::swap(model.joints, source.joints);
+        model.parts.swap(source.parts);
+        model.joints.swap(source.joints);
         // What the source receives back is released with it, not kept.
         source.parts.clear();
         source.joints.clear();

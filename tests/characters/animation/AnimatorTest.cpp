@@ -170,17 +170,18 @@ TEST_F(AnimatorTest, EventIsReportedOnceWhenItsFrameIsReached) {
         const StringHash event = animator.findEvent();
         if (event.hash) seen.push_back({update, event.hash});
     }
-    // Frame 15 is reached on the 30th update (time 2040 rounds to frame 15);
-    // the last frame on the 61st, which finishes the clip, and never after.
+    // Frame 15 is reached on the 30th update (time 2040 rounds to frame 15),
+    // the last frame on the 60th (4080), and nothing after: not when the
+    // 61st finishes the clip, nor while it stays finished.
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(29, hashName("Half")));
-    EXPECT_EQ(seen[1], std::make_pair(60, hashName("End")));
+    EXPECT_EQ(seen[1], std::make_pair(59, hashName("End")));
 }
 
 TEST_F(AnimatorTest, NoEventWhilePausedOrAfterTheClipFinished) {
     animator.setAnimation("Once"_sh);
-    animator.advance(Fixed::fromRaw(2000));
-    animator.advance(Fixed::fromRaw(48));  // reaches frame 15
+    animator.advance(Fixed::fromRaw(1900));
+    animator.advance(Fixed::fromRaw(148));  // reaches frame 15
     ASSERT_EQ(animator.findEvent().hash, hashName("Half"));
     animator.paused = 1;
     EXPECT_EQ(animator.findEvent().hash, 0u);

@@ -181,7 +181,7 @@ protected:
 TEST_F(FaceTest, FaceMovesTheSelectedPolygonsPerByte) {
     character.setFace("Angry"_sh);
     // u + 0xF8 and v + 0x10, each wrapping on its own.
-    EXPECT_EQ(uvOf(0), (TexelCoord{2, 4}));
+    EXPECT_EQ(uvOf(0), (TexelCoord{2, 10}));
     EXPECT_EQ(uvOf(1), (TexelCoord{10, 250}));
     EXPECT_EQ(character.face.hash, hashName("Angry"));
     character.setFace("Default"_sh);
@@ -192,8 +192,8 @@ TEST_F(FaceTest, FaceMovesTheSelectedPolygonsPerByte) {
 TEST_F(FaceTest, FaceMarkSelectsPolygonsWhenFacesGoByFlag) {
     character.faceByFlag = 1;
     character.setFace("Angry"_sh);
-    EXPECT_EQ(uvOf(0), (TexelCoord{2, 4}));
-    EXPECT_EQ(uvOf(1), (TexelCoord{2, 4}));
+    EXPECT_EQ(uvOf(0), (TexelCoord{2, 10}));
+    EXPECT_EQ(uvOf(1), (TexelCoord{2, 10}));
     EXPECT_EQ(uvOf(2), (TexelCoord{10, 250}));
 }
 

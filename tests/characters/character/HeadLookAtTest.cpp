@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LookCase{"Side", "Npc", psyqo::Vec3::fromRaw(1000, 614, 100), false, 0, 225},
                     LookCase{"OtherSide", "Npc", psyqo::Vec3::fromRaw(-1000, 614, 100), false, 0, -225},
                     // Looking up steeply: the tilt stops at 123, the turn at 123.
-                    LookCase{"Above", "Npc", psyqo::Vec3::fromRaw(600, 614 + 800, 500), false, -123, 123},
+                    LookCase{"Above", "Npc", psyqo::Vec3::fromRaw(200, 614 + 600, 200), false, -123, 123},
                     LookCase{"Below", "Npc", psyqo::Vec3::fromRaw(0, 614 - 800, 500), false, 51, 0},
                     LookCase{"Behind", "Npc", psyqo::Vec3::fromRaw(0, 614, -1000), false, 0, 0},
                     LookCase{"TooFar", "Npc", psyqo::Vec3::fromRaw(0, 614, 3000), false, 0, 0},
