@@ -69,9 +69,9 @@ void drawSky(const Camera& camera, uint32_t topColour, SkyBand* bands, int32_t c
     int32_t top = 0;
     uint32_t colour = topColour;
     for (int32_t k = 0; k < count; ++k) {
-        chainBand(top, bands[k].screenY, colour, bands[k].color);
+        chainBand(top, bands[k].screenY, colour, bands[k].colour);
         top = bands[k].screenY;
-        colour = bands[k].color;
+        colour = bands[k].colour;
     }
 }
 

@@ -2,6 +2,8 @@
 // fog, or the sky's gradient bands and the stars.
 #pragma once
 
+#include "SkyBand.h"
+
 #include <engine/math/Vector.h>
 
 #include <EASTL/vector.h>
@@ -10,15 +12,6 @@
 
 struct Camera;
 
-// One band of the sky gradient: the world height whose horizon line ends
-// the band on screen, its colour there, and that screen row (written by
-// every frame's sky draw).
-struct SkyBand {
-    int32_t height = 0;
-    uint32_t color = 0;
-    int32_t screenY = 0;
-};
-inline constexpr int kSkyBandSlots = 4;
 
 // Overlay fog's background: the fog colour over the whole screen, drawn
 // with the mask bit set so the fog faces do not cover it twice.
