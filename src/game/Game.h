@@ -120,12 +120,15 @@ public:
     void reloadLevel();
     void loadNewResources(eastl::function<void()> callback);
 
-    // --- Level transitions and gameplay start (game/flow, game/player) ---
+    // --- Level transitions, spawning, gameplay start and the player (game/flow, game/player) ---
     void updateLevelTransition();
     void switchLevel(StringHash level, StringHash spawn, bool enterCutscene);
     void teleportToSpawn(StringHash spawn);
+    void spawnPlayer(StringHash spawn);
+    void spawnCharacter(uint32_t type, const psyqo::Vec3& position, Angle yaw, StringHash tag);
     void initGameplay();
     void updatePlayer(Fixed dt);
+    void processTriggers();
 
     // --- Camera modes (game/camera) ---
     void updateCamera();

@@ -1,0 +1,276 @@
+// Changing place: a switch to another level fades out, tears the old level
+// down, has the loader bring the new one in, starts it in a fixed order and
+// fades back in; a teleport inside the level only fades around moving the
+// player to another spawn.
+#include <game/Game.h>
+
+#include <engine/core/Random.h>
+#include <engine/view/Fog.h>
+#include <pc/Audio/SoundEffectVoices.h>
+#include <pc/Audio/TrackerMusicPlayer.h>
+
+#include <cstdio>
+
+namespace {
+constexpr int kFadeStep = 10;
+constexpr int kFadeBlack = 255;
+constexpr int32_t kDefaultCullDistance = 16384;
+constexpr int kStarCount = 100;
+constexpr uint16_t kDoorCloseVolume = 16383;
+// Turns the camera to look the way the player faces.
+constexpr int32_t kCameraBehindPlayer = 1024;
+
+const char* nameOf(const StringHash& id) { return id.text ? id.text : StringHash::nameOf(id.hash); }
+
+// Fading out from what is on screen now; a screen that is already black
+// counts as faded.
+void startFadeOut(Game& game) {
+    game.screenFadeOut = true;
+    if (game.screenFade == kFadeBlack) {
+        game.screenFadeDone = true;
+    } else {
+        game.screenFade = 0;
+        game.screenFadeDone = false;
+    }
+}
+
+void faceCameraAlongPlayer(Game& game) {
+    game.followYaw = kCameraBehindPlayer - game.player.yaw;
+    game.camera.yaw = game.followYaw;
+}
+
+// The screen is black: a teleport moves the player now, a switch goes on to
+// the unload.
+void finishFadeOut(Game& game) {
+    if (!game.sameLevelTeleport) {
+        game.levelTransitionState = LevelTransitionState::Unload;
+        return;
+    }
+    game.screenFadeDone = false;
+    game.screenFadeOut = false;
+    game.screenFade = kFadeBlack;
+    game.levelTransitionState = LevelTransitionState::WaitFadeIn;
+    game.spawnPlayer(game.pendingSpawn);
+    game.player.goToIdle();
+    faceCameraAlongPlayer(game);
+    if (game.afterTeleport) {
+        // Taken out first: the callback may ask for the next teleport.
+        eastl::function<void()> callback = std::move(game.afterTeleport);
+        game.afterTeleport = nullptr;
+        callback();
+    }
+}
+
+void unloadLevel(Game& game) {
+    if (game.previousLevel.hash != 0) {
+        for (const CharacterObject& npc : game.characters) {
+            auto cached = game.resourceCache.models.find(npc.modelName.hash);
+            if (cached != game.resourceCache.models.end()) cached->second.useCount--;
+        }
+        game.characters.clear();
+        game.characters.shrink_to_fit();
+        game.emitters.clear();
+        game.particles.clear();
+        game.player.lookAtFixed = 0;
+        game.targetedNpc = -1;
+        game.currentInteractionTrigger = -1;
+        if (game.levelScript) game.levelScript->onLevelUnload();
+        game.levelScript.reset();
+        if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) {
+            game.trackerMusicPlayer.stop();
+            game.songRequestFrames = 0;
+        }
+        // A song the old level asked for and a teleport callback it left
+        // belong to the old level: neither may reach the new one.
+        game.requestedSong.clear();
+        game.afterTeleport = nullptr;
+        stopAllVoices();
+    }
+    game.loadingTime = {};
+    game.gameState = GameState::Loading;
+    game.showLoadingScreen = true;
+    // Set first: the load may finish at once.
+    game.levelTransitionState = LevelTransitionState::LevelStart;
+    if (game.pendingLevel.hash == game.previousLevel.hash) {
+        std::printf("______\nReloading level: %s\n", nameOf(game.pendingLevel));
+        game.reloadLevel();
+    } else {
+        std::printf("______\nLoading level: %s\n", nameOf(game.pendingLevel));
+        game.loadNewLevel(game.pendingLevel);
+    }
+}
+
+// Which spawn the player arrives at.
+StringHash arrivalSpawn(const Game& game) {
+    if (game.pendingSpawn.hash == hashName("NextLevelDefaultSpawn")) return game.level.defaultSpawn;
+    if (game.pendingSpawn.hash != 0) return game.pendingSpawn;
+    // Arriving by a plain level exit: the spawn named after the level left.
+    if (game.previousLevel.hash != 0) return game.previousLevel;
+    return game.level.defaultSpawn;
+}
+
+// The song loaded already starts over; another one is asked for and loads a
+// few frames into the level.
+void startLevelSong(Game& game) {
+    if (game.levelSongName.empty()) return;
+    if (game.levelSongName == game.loadedSong.name) {
+        game.trackerMusicPlayer.setModule(game.loadedSong.module.get());
+        game.trackerMusicPlayer.play();
+        return;
+    }
+    std::printf("song: %s\n", game.levelSongName.c_str());
+    game.requestedSong = game.levelSongName;
+    if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) {
+        game.trackerMusicPlayer.stop();
+        game.songRequestFrames = 0;
+    }
+}
+
+void makeStars(Game& game) {
+    for (int i = 0; i < kStarCount; i++) {
+        const int32_t x = int32_t(nextRandom()) * 16 - 32768;
+        const int32_t y = int32_t(nextRandom()) * 4 + 8192;
+        const int32_t z = int32_t(nextRandom()) * 16 - 32768;
+        game.stars.push_back(psyqo::Vec3::fromRaw(x, y, z));
+    }
+}
+
+void startLevel(Game& game) {
+    game.screenFadeDone = false;
+    game.screenFadeOut = false;
+    game.screenFade = kFadeBlack;
+    for (size_t i = 0; i < game.level.npcs.size(); i++) {
+        const LevelNpc npc = game.level.npcs[i];
+        game.spawnCharacter(npc.type.hash, npc.position, npc.yaw, npc.tag);
+    }
+
+    game.followCamera = true;
+    game.followYaw = game.camera.yaw;
+    game.followPitch = game.defaultCameraPitch;
+    game.camera.pitch = game.defaultCameraPitch;
+    fogEnabled = false;
+    fogMode = kFogDepthCue;
+    game.skyBandCount = 0;
+    game.levelSongName = game.level.songName;
+    farPlane = kDefaultCullDistance;
+    game.wrapBox = {};
+    if (game.equippedItem != KV::Item::YukiOnna) game.snowEmitter.enabled = false;
+    game.levelStarted = true;
+
+    if (game.levelScript) game.levelScript->onLevelStart();
+    game.addTint = 0;
+    game.subtractTint = 0;
+    if (game.levelScript) game.levelScript->onLevelStarted();
+    farPlaneSquared = int32_t(int64_t(farPlane) * farPlane / 4096);
+    if (game.followCamera) game.camera.yaw = game.followYaw;
+    startLevelSong(game);
+
+    game.spawnPlayer(arrivalSpawn(game));
+    if (game.followCamera) faceCameraAlongPlayer(game);
+    if (game.previousLevel.hash == 0) {
+        std::printf("first level load finish\n");
+        makeStars(game);
+    }
+    if (game.levelScript) game.levelScript->onPlayerSpawned();
+    game.player.goToIdle();
+    if (game.skipFadeInWait) {
+        game.skipFadeInWait = false;
+        game.levelTransitionState = LevelTransitionState::Finish;
+    } else {
+        game.levelTransitionState = LevelTransitionState::WaitFadeIn;
+    }
+}
+}  // namespace
+
+void Game::switchLevel(StringHash newLevel, StringHash spawn, bool cutsceneAfterTransition) {
+    std::printf("switch level: %s, prevLevel: %s, spawn: %s\n", nameOf(newLevel), nameOf(previousLevel),
+                nameOf(spawn));
+    if (newLevel.hash == level.id.hash) {
+        // A caller that waits for the cutscene state after its switch (an
+        // action list) must get it for a switch to this level too.
+        enterCutsceneAfterTransition = cutsceneAfterTransition;
+        teleportToSpawn(spawn);
+        return;
+    }
+    enterCutsceneAfterTransition = cutsceneAfterTransition;
+    gameState = GameState::LevelTransition;
+    pendingLevel = newLevel;
+    pendingSpawn = spawn;
+    sameLevelTeleport = false;
+    // The player stands still through the fade-out instead of walking on
+    // into other triggers.
+    player.goToIdle();
+    if (level.id.hash == 0) {
+        levelTransitionState = LevelTransitionState::Unload;
+        return;
+    }
+    startFadeOut(*this);
+    levelTransitionState = LevelTransitionState::WaitFadeOut;
+    previousLevel = level.id;
+}
+
+void Game::teleportToSpawn(StringHash spawn) {
+    std::printf("teleport to spawn: %s\n", nameOf(spawn));
+    pendingSpawn = spawn;
+    gameState = GameState::LevelTransition;
+    levelTransitionState = LevelTransitionState::WaitFadeOut;
+    startFadeOut(*this);
+    sameLevelTeleport = true;
+    player.goToIdle();
+}
+
+void Game::spawnPlayer(StringHash spawn) {
+    std::printf("Spawn player at spawn '%s'\n", nameOf(spawn));
+    for (const Spawner& spawner : level.spawners) {
+        if (spawner.tag.hash != spawn.hash) continue;
+        player.position = spawner.position;
+        player.yaw = spawner.angle;
+        return;
+    }
+    std::printf("Spawner with name '%s' was not found\n", nameOf(spawn));
+    if (!level.spawners.empty()) {
+        spawnPlayer(level.spawners.front().tag);
+        return;
+    }
+    player.position = {};
+}
+
+void Game::updateLevelTransition() {
+    if (!screenFadeDone) {
+        screenFade += screenFadeOut ? kFadeStep : -kFadeStep;
+        if (screenFade > kFadeBlack) {
+            screenFade = kFadeBlack;
+            screenFadeDone = true;
+        } else if (screenFade < 0) {
+            screenFade = 0;
+            screenFadeDone = true;
+        }
+    }
+    switch (levelTransitionState) {
+        case LevelTransitionState::WaitFadeOut:
+            if (screenFadeDone) finishFadeOut(*this);
+            break;
+        case LevelTransitionState::Unload:
+            unloadLevel(*this);
+            break;
+        case LevelTransitionState::LevelStart:
+            startLevel(*this);
+            break;
+        case LevelTransitionState::WaitFadeIn:
+            if (!screenFadeDone) break;
+            levelTransitionState = LevelTransitionState::Finish;
+            if (playDoorCloseSound) {
+                playSFX(SoundHandle(sounds.door_close), 0, kDoorCloseVolume, true);
+                playDoorCloseSound = false;
+            }
+            break;
+        case LevelTransitionState::Finish:
+            if (enterCutsceneAfterTransition) {
+                enterCutsceneAfterTransition = false;
+                gameState = GameState::Cutscene;
+            } else {
+                gameState = GameState::Gameplay;
+            }
+            break;
+    }
+}
