@@ -27,6 +27,7 @@
 #include <engine/math/FixedPoint.h>
 #include <engine/math/Vector.h>
 #include <engine/model/Animation.h>
+#include <engine/packets/FramePackets.h>
 #include <engine/view/Camera.h>
 #include <engine/vram/TextureInfo.h>
 #include <pc/app/PCApplication.h>
@@ -75,6 +76,13 @@ struct SkyBand {
     int32_t screenY = 0;
 };
 
+// The loading screen's own clock: frames since the start of the run and the
+// phase of its dots.
+struct LoadingScreenState {
+    int32_t frame = 0;
+    int32_t dots = 0;
+};
+
 // A camera pose to come back to.
 struct CameraPose {
     psyqo::Vec3 position;
@@ -89,6 +97,11 @@ struct WrapBox {
     psyqo::Vec3 max;
 };
 
+// The packet arenas and ordering tables of the two frames in flight.
+extern FramePackets gameFramePackets;
+// The font the frame draw prints with; set once the fonts are loaded.
+extern const Font* defaultFont;
+
 class Game : public PCApplication {
 public:
     static constexpr const char* kTitle = "Korum Velsa PS";
@@ -101,11 +114,24 @@ public:
     // --- Frame driver and game states (game/flow/FrameDriver.cpp) ---
     void prepare() override;
     void update() override;
+    // The frame decision at a given reading of the GPU clock.
+    void updateAt(uint32_t now);
     void runFrame();
     void processDebugMenuToggle();
+    void processDebugMenuInput(bool openedThisFrame);
+    void leavePhotoMode();
     void processStateInput();
-    void processGameplayInput();
     void drawState();
+
+    // --- Gameplay input (game/flow/GameplayInput.cpp) ---
+    void processGameplayInput();
+    void interactWithTrigger(const Trigger& trigger);
+    void turnFollowCamera();
+    void moveFirstPerson();
+    void moveThirdPerson();
+
+    // --- Loading and kalimba screens (game/flow/LoadingScreen.cpp, KalimbaScreen.cpp) ---
+    void chainClearScreen(uint32_t colour);
     void drawLoadingScreen();
     void drawKalimbaScreen();
 
@@ -113,18 +139,27 @@ public:
     void updateState(Fixed dt);
     void updateLoading(Fixed dt);
     void updateTransitionStep(Fixed dt);
-    void updateGameplay(Fixed dt);
-    void updatePauseBlink(Fixed dt);
     void updateCaptureCountdown(Fixed dt);
     void updatePromptSlide(Fixed dt);
+    void updateGameplay(Fixed dt);
+    void updateNpcs(Fixed dt);
+    void updateParticles(Fixed dt);
 
     // --- Resource loading (game/flow/ResourceLoading.cpp) ---
+    // Each entry point throws "Another loading is in progress!" while the
+    // loader still holds requests, and changes nothing then.
     void loadPersistentResources();
     void loadPersistentSounds();
     void loadNewLevel(StringHash level);
     void finishLevelLoad(StringHash level);
     void reloadLevel();
     void loadNewResources(eastl::function<void()> callback);
+    void requireIdleLoader() const;
+    void startLoading();
+    void replaceLevelScript(StringHash level);
+    void evictUnusedTextures();
+    void evictUnusedModels();
+    void evictUnusedSounds();
 
     // --- Level transitions and gameplay start (game/flow, game/player) ---
     void updateLevelTransition();
@@ -132,6 +167,13 @@ public:
     void teleportToSpawn(StringHash spawn);
     void initGameplay();
     void updatePlayer(Fixed dt);
+
+    // --- Action lists (game/actions) ---
+    static bool isActionListPlaying(StringHash name);
+    static void stopActionList(StringHash name);
+    void updateActionLists(Fixed dt);
+    // Drops every playing list while the game they point at is still whole.
+    static void clearActionLists();
 
     // --- Camera modes (game/camera) ---
     void updateCamera();
@@ -147,7 +189,9 @@ public:
     void playRefuseSound();
     void setPlayerModel(StringHash model);
 
-    // --- Debug menu (game/screens) ---
+    // --- Screens: mini-game prompt, debug menu (game/screens) ---
+    void processPromptInput();
+    void drawPromptPanel();
     void updateDebugMenu();
 
     // --- Cutscenes the frame driver starts ---
@@ -232,6 +276,9 @@ public:
     // Debugging and control.
     bool debugOverlayEnabled = false;
     bool freeCameraActive = false;
+    // The camera angles the free camera started from.
+    Angle freeCameraReturnPitch = 0;
+    Angle freeCameraReturnYaw = 0;
     bool collisionEnabled = true;
     bool playerControl = true;
     DebugMenu debugMenu;
@@ -267,6 +314,7 @@ public:
     PauseMenu pauseMenu;
     KVMainMenuScreen mainMenu;
     bool showLoadingScreen = true;
+    LoadingScreenState loadingScreen;
 
     // Music.
     eastl::string levelSongName;

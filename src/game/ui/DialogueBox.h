@@ -39,4 +39,9 @@ struct DialogueBox {
     int32_t typedCount = 0;
     bool textComplete = false;
     int32_t lineHeight = 0;
+
+    // Cross and the choice keys.
+    void update();
+    // Typing and the arrow's bob.
+    void updateTimers();
 };
