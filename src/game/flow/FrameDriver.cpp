@@ -108,6 +108,9 @@ void Game::runFrame() {
     releaseFinishedVoices();
     updateVoiceFades(frameDt.raw());
 
+    if (!player.model.joints.empty()) player.evaluatePose();
+    for (CharacterObject& character : characters)
+        if (character.active && !character.model.joints.empty()) character.evaluatePose();
 
     updateActionLists(frameDt);
     updateCamera();
@@ -125,6 +128,7 @@ void Game::processDebugMenuToggle() {
     if (!chord) return;
     if (gameInitialized && !Pad::isButtonHeld(Pad::L2)) return;
 
+    if (playerControl) player.goToIdle();
     debugMenu.open = !debugMenu.open;
     debugMenuToggled = true;
     if (!debugMenu.open) return;
@@ -146,6 +150,11 @@ void Game::leavePhotoMode() {
     playSFXNoReverb(sounds.menu_close, 0, kFullVolume);
     photoModeActive = false;
     freeCameraActive = false;
+    const StringHash pose = player.seated ? StringHash("SitChair") : StringHash("Idle");
+    player.animator.setAnimation(pose.hash, pose.text, 4096, 0);
+    if (player.modelName == StringHash("sefa.fm")) player.getPart(hashName("HandPeace.R"), "HandPeace.R").enabled = false;
+    player.lookAtActive = 0;
+    player.lookAtEnabled = 0;
     gameState = GameState::PauseMenu;
     pauseMenu.page = 0;
     pauseMenu.cursor = 1;

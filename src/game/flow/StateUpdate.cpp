@@ -135,7 +135,19 @@ void Game::updatePromptSlide(Fixed dt) {
 
 void Game::updateGameplay(Fixed dt) {
     updateNpcs(dt);
+    for (CharacterObject& character : characters)
+        if (character.active) character.updateTransform();
     updatePlayer(dt);
+    for (CharacterObject& character : characters) {
+        if (!character.active) continue;
+        if (character.lookAtEnabled) {
+            psyqo::Vec3 target = player.position;
+            target.y += player.lookAtHeight;
+            character.updateHeadLookAt(target, dt);
+        }
+        character.update(dt);
+    }
+
     if (dialogueBox.open) dialogueBox.updateTimers();
 
     if (!requestedSong.empty()) {
@@ -165,7 +177,27 @@ void Game::updateGameplay(Fixed dt) {
     }
 }
 
-void Game::updateNpcs(Fixed) {}
+void Game::updateNpcs(Fixed dt) {
+    const bool cutscene = gameState == GameState::Cutscene;
+    for (CharacterObject& npc : characters) {
+        npc.active = distanceSquaredRaw(npc.position, player.position) <= kNpcReachSquared;
+        if (!npc.active) continue;
+        if (npc.onlyWhenMoving && !npc.hasTarget) continue;
+        if (!cutscene && npc.behaviour) npc.behaviour->update(npc, dt);
+        npc.updateGoTo();
+        npc.velocity.y -= dt * kNpcGravity;
+        if (npc.velocity.y.raw() < kNpcFallLimit) npc.velocity.y = Fixed::fromRaw(kNpcFallLimit);
+        if (cutscene) {
+            // Cutscenes walk NPCs along their paths without gravity or walls.
+            npc.velocity.y = Fixed();
+            npc.position.x += Fixed::fromRaw(scaleRaw(npc.velocity.x.raw(), dt.raw()));
+            npc.position.z += Fixed::fromRaw(scaleRaw(npc.velocity.z.raw(), dt.raw()));
+        } else {
+            npc.moveAndCollide(level, dt, SoundHandle(sounds.step));
+        }
+        npc.updateState();
+    }
+}
 
 void Game::updateParticles(Fixed dt) {
     for (ParticleEmitter& emitter : emitters)

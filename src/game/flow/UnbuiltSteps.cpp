@@ -55,6 +55,3 @@ void PauseMenu::handleInput(Game&) {}
 void PauseMenu::draw(Game&) {}
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}
-void DialogueBox::update() {}
-void DialogueBox::updateTimers() {}
-void Game::processGameplayInput() {}
