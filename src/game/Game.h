@@ -171,17 +171,32 @@ public:
 
     // --- Camera modes (game/camera) ---
     void updateCamera();
+    psyqo::Vec3 cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const;
     void setFPSMode(bool on);
     void processFreeCameraInput(Fixed dt);
+    void playPoseCutscene();
 
     // --- Frame draw and overlays (game/render, game/overlays) ---
     void render(bool resetArena);
+    void renderCharacters();
+    void drawOverlays();
+    void drawPhotoCaption();
     void drawScreenFade();
     void drawCaptureEffect();
 
+    // --- Particles (game/particles) ---
+    void initParticleEmitters();
+
     // --- Items (game/items) ---
-    void playRefuseSound();
+    void addItem(KV::Item item);
+    void removeItem(KV::Item item);
     void setPlayerModel(StringHash model);
+    void onItemEquipped(KV::Item item);
+    void onItemUnequipped(KV::Item item, bool withFlash);
+    void onItemSelected(KV::Item item);
+    void playRefuseSound();
+    void playEquipItemCutscene(KV::Item item, bool equip, bool restoreControl);
+    void leaveSnowmanForm();
 
     // --- Screens: mini-game prompt, debug menu (game/screens) ---
     void processPromptInput();
@@ -245,6 +260,8 @@ public:
     int32_t followDistance = 1966;
     bool firstPersonActive = false;
     CameraPose firstPersonReturnPose;
+    // The follow camera's projection distance, eased in 4.12 between frames.
+    Fixed followProjection = Fixed::fromInt(250);
 
     // Level transition.
     LevelTransitionState levelTransitionState = LevelTransitionState::WaitFadeOut;
@@ -399,5 +416,7 @@ public:
     // 4.12 pixels; -4096 = no iris.
     Fixed irisRadius = Fixed::fromRaw(-4096);
     bool irisWobble = false;
+    // Where the wobbling iris centre is on its small circle.
+    int32_t irisWobblePhase = 0;
     WrapBox wrapBox;
 };
