@@ -189,6 +189,7 @@ TexturedFaceDesc texturedFace(const json& f) {
     d.depthBias = integer<int8_t>(f, "depthBias", 0);
     d.faceFlags = integer<uint8_t>(f, "flags", 0);
     d.code = integer<uint8_t>(f, "code", 0);
+    d.faceMark = integer<uint8_t>(f, "faceMark", 0);
     d.scroll = integer<uint16_t>(f, "scroll", 0);
     return d;
 }

@@ -130,6 +130,9 @@ struct TexturedFaceDesc {
     int8_t depthBias = 0;
     uint8_t faceFlags = 0;
     uint8_t code = 0;     // the byte after the first colour (GP0 command bits)
+    // The byte after the second colour: non-zero marks the polygons of a
+    // character's face, whose texture coordinates move with the face.
+    uint8_t faceMark = 0;
     uint16_t scroll = 0;  // quads only
 };
 // Copied GP0 packets: colour/command words alternating with xy words.

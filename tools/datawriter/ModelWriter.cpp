@@ -46,7 +46,7 @@ void triangle(ByteWriter& out, const TexturedFaceDesc& f) {
     out.u16(f.clutIndex);
     uv(out, uvOf(f, 0));
     out.u16(0);  // colour table: written by relocation
-    colorWord(out, colorOf(f, 1), 0);
+    colorWord(out, colorOf(f, 1), f.faceMark);
     out.u32(0);
     uv(out, uvOf(f, 1));
     out.u16(f.tpage);
@@ -62,7 +62,7 @@ void quad(ByteWriter& out, const TexturedFaceDesc& f) {
     out.u16(f.clutIndex);
     uv(out, uvOf(f, 0));
     out.u16(0);
-    colorWord(out, colorOf(f, 1), 0);
+    colorWord(out, colorOf(f, 1), f.faceMark);
     uv(out, uvOf(f, 1));
     out.u16(f.tpage);
     colorWord(out, colorOf(f, 2), 0);

@@ -151,8 +151,9 @@ void Game::processGameplayInput() {
     jumpRequested = Pad::wasButtonPressed(Pad::Triangle) && !player.seated;
     if (Pad::wasButtonPressed(Pad::L2) && level.id == StringHash("korum") && equippedItem != KV::Item::Chair &&
         !playerTransformed && isState(player, "Idle")) {
-        const Trigger& nexus = level.getTriggerByTag(hashName("SceneNexus"), "SceneNexus");
-        if (boxesOverlap(player.worldBounds, nexus)) playLayEggCutscene();
+        // Asked on every press: a house without the hall lays no egg.
+        const Trigger* nexus = level.findTriggerByTag(hashName("SceneNexus"));
+        if (nexus && boxesOverlap(player.worldBounds, *nexus)) playLayEggCutscene();
     }
 }
 

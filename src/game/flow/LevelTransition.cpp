@@ -91,7 +91,8 @@ void unloadLevel(Game& game) {
     game.showLoadingScreen = true;
     // Set first: the load may finish at once.
     game.levelTransitionState = LevelTransitionState::LevelStart;
-    if (game.pendingLevel.hash == game.previousLevel.hash) {
+    // Only the level still in memory can be read again in place.
+    if (game.pendingLevel.hash == game.previousLevel.hash && game.level.id.hash == game.pendingLevel.hash) {
         std::printf("______\nReloading level: %s\n", nameOf(game.pendingLevel));
         game.reloadLevel();
     } else {

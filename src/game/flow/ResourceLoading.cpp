@@ -162,6 +162,8 @@ void Game::loadNewLevel(StringHash levelId) {
     if (file == levelFileNames.end()) {
         std::printf("\x1b[31m[ERROR] Don't have a filename for level: %s\x1b[0m\n",
                     levelId.text ? levelId.text : StringHash::nameOf(levelId.hash));
+        // Clearing keeps the old name; an empty level must not pass for it.
+        level.id = StringHash();
         return;
     }
     cdLoader.queueRequest(request(file->second.c_str(), CDLoader::RequestKind::Level, &level));

@@ -3,20 +3,6 @@
 // deletes its line here.
 #include <game/Game.h>
 
-void Game::updateLevelTransition() {}
-void Game::switchLevel(StringHash, StringHash, bool) {}
-void Game::teleportToSpawn(StringHash) {}
-// Only what the start-up needs to reach the main menu.
-void Game::initGameplay() {
-    const auto ui = resourceCache.textures.find(hashName("korum_ui.tim"));
-    if (ui != resourceCache.textures.end()) uiTexture = ui->second.texture;
-    gameInitialized = true;
-    gameState = GameState::MainMenu;
-    level = Level();
-    previousLevel = StringHash();
-}
-void Game::updatePlayer(Fixed) {}
-
 bool Game::isActionListPlaying(StringHash) { return false; }
 void Game::stopActionList(StringHash) {}
 void Game::updateActionLists(Fixed) {}

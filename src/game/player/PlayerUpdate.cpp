@@ -204,7 +204,7 @@ void Game::updatePlayer(Fixed dt) {
     interactionAllowed = player.seated ? isState(player, ChairIdleState::kName) || isState(player, ChairMoveState::kName)
                                        : isState(player, IdleState::kName) || isState(player, MoveState::kName);
 
-    if (onChairItem && true) {
+    if (onChairItem && !isActionListPlaying(kStandUpList)) {
         chairSleepTime += dt;
         if (chairSleepTime.raw() > kChairSleepAfter) {
             if (currentClip(player) != kSleep) player.animator.setAnimationBlend(kSleep, kSleepBlendStep);

@@ -1,0 +1,252 @@
+// The player in the demo house, driven by the pad on the real game: walking
+// over the rug, a jump just after leaving a ledge, the rug's area entered and
+// left, a locked door, a door and a level exit between the house and the
+// block world, and the eggs Cross reaches.
+#include <GameHarness.h>
+#include <RecordingAudioManager.h>
+
+#include <game/Game.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the level script was told, in order; it handles nothing, so the
+// game's own rules apply.
+std::vector<std::string> scriptEvents;
+
+const char* nameOf(StringHash tag) { return tag.text ? tag.text : StringHash::nameOf(tag.hash); }
+
+class RecordingScript : public LevelScript {
+public:
+    using LevelScript::LevelScript;
+    bool onTriggerEnter(StringHash tag) override {
+        scriptEvents.push_back(std::string("enter ") + nameOf(tag));
+        return false;
+    }
+    bool onTriggerExit(StringHash tag) override {
+        scriptEvents.push_back(std::string("exit ") + nameOf(tag));
+        return false;
+    }
+    bool onTriggerInteract(StringHash tag) override {
+        scriptEvents.push_back(std::string("interact ") + nameOf(tag));
+        return false;
+    }
+};
+
+eastl::unique_ptr<LevelScript> recordingScript(Game& game, StringHash) {
+    return eastl::make_unique<RecordingScript>(game);
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+class PlayerUpdateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        // Tags read from a level carry no text: the script's log names them
+        // through the debug registry.
+        for (const char* name : {"Carpet", "korum", "korum_bw", "Bedroom", "Closet"})
+            StringHash::registerName(StringHash(name), name);
+        scriptEvents.clear();
+        game().levelScriptFactory = recordingScript;
+        harness.prepare();
+        stepUntil([&] { return game().gameState == GameState::MainMenu; }, 30);
+        switchTo("korum", StringHash());
+    }
+
+    Game& game() { return harness.game(); }
+    CharacterObject& player() { return game().player; }
+
+    // Steps until done() or the limit; the number of frames stepped.
+    int stepUntil(const std::function<bool()>& done, int limit) {
+        int frames = 0;
+        for (; frames < limit && !done(); frames++) harness.step();
+        return frames;
+    }
+
+    void switchTo(const char* level, StringHash spawn) {
+        harness.capturing([&] { game().switchLevel(StringHash(level), spawn, false); });
+        finishTransition();
+        ASSERT_EQ(game().level.id, StringHash(level));
+    }
+
+    void finishTransition() {
+        stepUntil([&] { return game().gameState == GameState::Gameplay; }, 120);
+        ASSERT_EQ(game().gameState, GameState::Gameplay);
+    }
+
+    void teleportTo(const char* spawn) {
+        harness.capturing([&] { game().teleportToSpawn(StringHash(spawn)); });
+        finishTransition();
+    }
+
+    // A trigger box of `half` around a point, added to the loaded level.
+    void addTrigger(const char* tag, uint32_t type, psyqo::Vec3 centre, int32_t half, StringHash target = {}) {
+        Trigger trigger;
+        trigger.tag = StringHash(tag);
+        trigger.target = target;
+        trigger.type = type;
+        trigger.boxMin = centre - psyqo::Vec3::fromRaw(half, half, half);
+        trigger.boxMax = centre + psyqo::Vec3::fromRaw(half, half, half);
+        game().level.triggers.push_back(trigger);
+    }
+
+    bool onCarpet() {
+        const Trigger* carpet = game().level.findTriggerByTag(hashName("Carpet"));
+        return carpet && carpet->contains(player().position);
+    }
+
+    GameHarness harness;
+};
+
+TEST_F(PlayerUpdateTest, WalkingOverTheRugSoftensTheStepsAndEntersAndLeavesItsAreaOnce) {
+    teleportTo("Bedroom");
+    scriptEvents.clear();
+    RecordingAudioManager audio;
+    int carpetSteps = 0, floorSteps = 0, wrongSteps = 0;
+    bool wasOnCarpet = false;
+    harness.leftStick(0, -4096);
+    for (int frame = 0; frame < 400 && player().position.z.raw() < -36000; frame++) {
+        const size_t before = audio.played.size();
+        harness.step();
+        wasOnCarpet = wasOnCarpet || onCarpet();
+        for (size_t i = before; i < audio.played.size(); i++) {
+            const bool carpet = endsWith(audio.played[i], "kv_step_carpet.wav");
+            const bool floor = endsWith(audio.played[i], "kv_step.wav");
+            carpetSteps += carpet;
+            floorSteps += floor;
+            wrongSteps += (carpet && !onCarpet()) || (floor && onCarpet());
+        }
+    }
+    harness.leftStick(0, 0);
+    harness.step(20);
+    EXPECT_TRUE(wasOnCarpet);
+    EXPECT_GE(player().position.z.raw(), -36000) << "walked across the rug";
+    EXPECT_GT(carpetSteps, 2);
+    EXPECT_GT(floorSteps, 0);
+    EXPECT_EQ(wrongSteps, 0);
+    EXPECT_EQ(scriptEvents, (std::vector<std::string>{"enter Carpet", "exit Carpet"}));
+    EXPECT_EQ(player().state->getName(), StringHash("Idle"));
+}
+
+TEST_F(PlayerUpdateTest, AJumpStillWorksJustAfterWalkingOffALedgeButNotLater) {
+    RecordingAudioManager audio;
+    // On the desk, facing its edge, twice: once jumping 10 frames after
+    // leaving it (within the 0.2 s of grace), once after 14.
+    for (int wait : {10, 14}) {
+        SCOPED_TRACE(wait);
+        teleportTo("Bedroom");
+        player().position = psyqo::Vec3::fromRaw(800, 620, -38480);
+        harness.step(5);
+        ASSERT_TRUE(player().grounded);
+        ASSERT_EQ(player().position.y.raw(), 620) << "standing on the desk";
+        harness.leftStick(0, -4096);
+        ASSERT_LT(stepUntil([&] { return !player().grounded; }, 60), 60);
+        harness.leftStick(0, 0);
+        harness.step(wait - 1);
+        ASSERT_FALSE(player().grounded);
+        const size_t before = audio.played.size();
+        harness.press("Triangle");
+        harness.step();
+        const bool jumped = player().velocity.y.raw() > 0;
+        EXPECT_EQ(jumped, wait < 12);
+        EXPECT_EQ(audio.played.size() - before, jumped ? 1u : 0u);
+        stepUntil([&] { return player().grounded; }, 120);
+    }
+}
+
+TEST_F(PlayerUpdateTest, ALockedDoorPlaysItsSoundAndSaysSo) {
+    teleportTo("Bedroom");
+    // A door that leads nowhere, where the player stands.
+    addTrigger("Closet", Trigger::Door, player().position + psyqo::Vec3::fromRaw(0, 300, 0), 300);
+    RecordingAudioManager audio;
+    harness.step();
+    ASSERT_NE(game().currentInteractionTrigger, -1);
+    harness.press("Cross");
+    harness.step();
+    EXPECT_EQ(scriptEvents.back(), "interact Closet");
+    size_t locked = 0;
+    for (const std::string& f : audio.played) locked += endsWith(f, "door_locked.wav");
+    EXPECT_EQ(locked, 1u);
+    EXPECT_NE(game().gameState, GameState::LevelTransition);
+}
+
+TEST_F(PlayerUpdateTest, ADoorAndALevelExitLeadToTheBlockWorldAndBack) {
+    // The dream hall's door into the block world: Cross leads to its named spawn.
+    teleportTo("korum_bw");
+    harness.leftStick(0, 4096);
+    stepUntil([&] { return game().currentInteractionTrigger != -1; }, 120);
+    harness.leftStick(0, 0);
+    ASSERT_EQ(game().level.triggers[size_t(game().currentInteractionTrigger)].tag, StringHash("korum_bw"));
+    harness.press("Cross");
+    harness.step();
+    EXPECT_EQ(game().gameState, GameState::LevelTransition);
+    finishTransition();
+    EXPECT_EQ(game().level.id, StringHash("korum_bw"));
+    EXPECT_TRUE(harness.logged("Spawn player at spawn 'korum'"));
+
+    // A level exit ahead of the player leads home, to the spawn named after
+    // the world left.
+    scriptEvents.clear();
+    harness.clearLog();
+    addTrigger("korum", Trigger::SwitchLevel, player().position + psyqo::Vec3::fromRaw(0, 200, 600), 200);
+    harness.leftStick(0, -4096);
+    stepUntil([&] { return game().gameState != GameState::Gameplay; }, 120);
+    harness.leftStick(0, 0);
+    EXPECT_EQ(scriptEvents, (std::vector<std::string>{"enter korum"}));
+    EXPECT_TRUE(harness.logged("teleport to korum...\n"));
+    finishTransition();
+    EXPECT_EQ(game().level.id, StringHash("korum"));
+    EXPECT_TRUE(harness.logged("Spawn player at spawn 'korum_bw'"));
+}
+
+TEST_F(PlayerUpdateTest, CrossReachesOnlyAShownEgg) {
+    game().collisionEnabled = false;
+    const psyqo::Vec3 egg = game().level.getObjectByTag(hashName("HatAndScarfEgg"), nullptr).position;
+    player().position = egg + psyqo::Vec3::fromRaw(0, 0, -300);
+    player().yaw = 0;
+    player().updateRotationMatrix();
+    struct Case {
+        bool hatShown;
+        bool yukiShown;
+        StringHash pending;
+    } cases[] = {
+        {true, true, "HatAndScarfEgg"},
+        {false, true, "YukiOnnaEgg"},
+        {true, false, "HatAndScarfEgg"},
+        {false, false, StringHash()},
+    };
+    for (const Case& c : cases) {
+        game().level.getObjectByTag(hashName("HatAndScarfEgg"), nullptr).part.enabled = c.hatShown;
+        game().level.getObjectByTag(hashName("YukiOnnaEgg"), nullptr).part.enabled = c.yukiShown;
+        harness.step();
+        EXPECT_EQ(game().pendingEgg, c.pending) << c.hatShown << c.yukiShown;
+    }
+}
+
+TEST_F(PlayerUpdateTest, AHouseWithoutTheNamesItLooksUpPlaysOn) {
+    Level& level = game().level;
+    for (const char* tag : {"HatAndScarfEgg", "YukiOnnaEgg"}) level.objectTags.erase(hashName(tag));
+    for (const char* tag : {"Carpet", "SceneNexus"}) {
+        Trigger* trigger = level.findTriggerByTag(hashName(tag));
+        ASSERT_TRUE(trigger);
+        trigger->tag = StringHash("Renamed");
+    }
+    teleportTo("Bedroom");
+    game().equippedItem = KV::Item::HatAndScarf;
+    harness.leftStick(0, -4096);
+    harness.step(60);
+    harness.leftStick(0, 0);
+    harness.step(10);
+    harness.press("L2");
+    harness.step(5);
+    EXPECT_EQ(game().gameState, GameState::Gameplay);
+    EXPECT_EQ(game().pendingEgg, StringHash());
+}
+
+}  // namespace
