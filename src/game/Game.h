@@ -83,6 +83,11 @@ struct WrapBox {
     psyqo::Vec3 max;
 };
 
+class ActionList;
+namespace actions {
+class ActionListBuilder;
+}
+
 class Game : public PCApplication {
 public:
     static constexpr const char* kTitle = "Korum Velsa PS";
@@ -144,6 +149,21 @@ public:
     // --- Debug menu (game/screens) ---
     void updateDebugMenu();
 
+    // --- Action lists and cutscene framing (game/flow/Cutscenes.cpp) ---
+    // The registry of playing lists (characters/actions/PlayingActionLists.h).
+    static void playActionList(ActionList&& list);
+    static void stopActionList(StringHash name);
+    static bool isActionListPlaying(StringHash name);
+    void updateActionLists(Fixed dt);
+    // Drops every playing list while the game their steps point at is whole.
+    static void clearActionLists();
+    // The first step of a cutscene that takes the game out of gameplay:
+    // everyone idle, the Cutscene state, the letterbox.
+    void beginCutscene(actions::ActionListBuilder& builder);
+    // Its last step: back to gameplay (unless a level switch is under way),
+    // the camera restored from cutsceneReturnPose when asked.
+    void endCutscene(actions::ActionListBuilder& builder, bool restoreCamera);
+
     // --- Cutscenes the frame driver starts ---
     void playInteractObjectCutscene();
     void playGetOutOfBedCutscene();
@@ -201,6 +221,8 @@ public:
     int32_t followDistance = 1966;
     bool firstPersonActive = false;
     CameraPose firstPersonReturnPose;
+    // The pose a cutscene that ends with endCutscene(restoreCamera) returns to.
+    CameraPose cutsceneReturnPose;
 
     // Level transition.
     LevelTransitionState levelTransitionState = LevelTransitionState::WaitFadeOut;

@@ -5,7 +5,7 @@
 // character again each time it runs.
 #pragma once
 
-#include <characters/CharacterObject.h>
+#include <characters/character/CharacterObject.h>
 #include <engine/core/StringHash.h>
 
 #include <EASTL/vector.h>
