@@ -3,10 +3,6 @@
 // deletes its line here.
 #include <game/Game.h>
 
-bool Game::isActionListPlaying(StringHash) { return false; }
-void Game::stopActionList(StringHash) {}
-void Game::updateActionLists(Fixed) {}
-void Game::clearActionLists() {}
 
 void Game::updateCamera() {}
 void Game::setFPSMode(bool) {}
@@ -23,7 +19,6 @@ void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 void Game::updateDebugMenu() {}
 
-void Game::playInteractObjectCutscene() {}
 void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
 void Game::playSitDownCutscene() {}
