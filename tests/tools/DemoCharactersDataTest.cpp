@@ -134,18 +134,18 @@ json* CharactersData::names = nullptr;
 std::map<std::string, std::vector<uint8_t>>* CharactersData::files = nullptr;
 std::string* CharactersData::setUpError = nullptr;
 
-// Calls `visit(uvs, count, code, textureId, clutIndex, clut, tpage)` for every
+// Calls `visit(uvs, count, faceMark, textureId, clutIndex, clut, tpage)` for every
 // textured face of a model.
 template <class Visit>
 void forEachFace(const Model& model, Visit visit) {
     for (const Mesh& mesh : model.meshes) {
         for (const TexturedTriangle& f : mesh.texturedTriangles) {
             const TexelCoord uvs[] = {f.uv0, f.uv1, f.uv2};
-            visit(uvs, 3, f.code0, f.textureId, f.clutIndex, f.clut, f.tpage);
+            visit(uvs, 3, f.code1, f.textureId, f.clutIndex, f.clut, f.tpage);
         }
         for (const TexturedQuad& f : mesh.texturedQuads) {
             const TexelCoord uvs[] = {f.uv0, f.uv1, f.uv2, f.uv3};
-            visit(uvs, 4, f.code0, f.textureId, f.clutIndex, f.clut, f.tpage);
+            visit(uvs, 4, f.code1, f.textureId, f.clutIndex, f.clut, f.tpage);
         }
     }
 }

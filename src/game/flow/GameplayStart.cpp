@@ -87,6 +87,8 @@ void Game::initGameplay() {
 
     if (auto ui = resourceCache.textures.find(hashName("korum_ui.tim")); ui != resourceCache.textures.end())
         uiTexture = ui->second.texture;
+    configurePhotoHelpBox(photoHelpBox);
+    configureDialogueBox(dialogueBox, SoundHandle(sounds.cursor_move));
 
     setUpPlayer(*this);
     if (auto chair = resourceCache.models.find(hashName("sefa_chair.fm")); chair != resourceCache.models.end())

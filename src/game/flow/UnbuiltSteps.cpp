@@ -3,7 +3,6 @@
 // deletes its line here.
 #include <game/Game.h>
 
-
 void Game::updateCamera() {}
 void Game::setFPSMode(bool) {}
 void Game::processFreeCameraInput(Fixed) {}

@@ -173,7 +173,13 @@ TEST_F(PlayerUpdateTest, ALockedDoorPlaysItsSoundAndSaysSo) {
     size_t locked = 0;
     for (const std::string& f : audio.played) locked += endsWith(f, "door_locked.wav");
     EXPECT_EQ(locked, 1u);
-    EXPECT_NE(game().gameState, GameState::LevelTransition);
+    EXPECT_TRUE(game().isActionListPlaying("interactObject"));
+
+    // The text shows with everyone idle.
+    for (int i = 0; i < 30 && !game().dialogueBox.open; i++) harness.step();
+    ASSERT_TRUE(game().dialogueBox.open);
+    EXPECT_EQ(game().gameState, GameState::Cutscene);
+    EXPECT_EQ(game().dialogueBox.text, "The door is shut tight.");
 }
 
 TEST_F(PlayerUpdateTest, ADoorAndALevelExitLeadToTheBlockWorldAndBack) {
