@@ -7,6 +7,17 @@
 #include <pc/gte/Gte.h>
 #include <pc/input/PadManager.h>
 
+Game::Game() {
+    for (const char* id : {"korum", "korum_bw", "korum_sw"})
+        levelFileNames[hashName(id)] = eastl::string(id) + ".lvl";
+}
+
+Game::~Game() = default;
+
+eastl::unique_ptr<LevelScript> createPlainLevelScript(Game& game, StringHash) {
+    return eastl::make_unique<LevelScript>(game);
+}
+
 void Game::prepare() {
     setWindowTitle(kTitle);
     gpu = &psxGpu;

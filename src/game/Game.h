@@ -1,17 +1,361 @@
-// The game: everything the console game holds, on top of the PC host.
+// The game: the one object that holds the whole game state, on top of the PC
+// host. It is a table of state grouped by concern; its methods are defined in
+// the files of their concern (game/flow, game/render, game/player, ...).
 #pragma once
 
+#include "GameState.h"
+#include "LevelScript.h"
+#include <game/items/Item.h>
+#include <game/overlays/Notification.h>
+#include <game/overlays/SparkleRing.h>
+#include <game/particles/Particle.h>
+#include <game/screens/KVMainMenuScreen.h>
+#include <game/screens/PauseMenu.h>
+#include <game/screens/ZiboScreen.h>
+#include <game/ui/DialogueBox.h>
+
+#include <characters/CharacterObject.h>
+#include <engine/core/HashedString.h>
+#include <engine/core/StringHash.h>
+#include <engine/debug/DebugMenu.h>
+#include <engine/draw2d/Font.h>
+#include <engine/level/Level.h>
+#include <engine/level/StaticObject.h>
 #include <engine/loading/CDLoader.h>
 #include <engine/loading/ResourceCache.h>
+#include <engine/loading/SongSlot.h>
+#include <engine/math/FixedPoint.h>
+#include <engine/math/Vector.h>
+#include <engine/model/Animation.h>
+#include <engine/view/Camera.h>
+#include <engine/vram/TextureInfo.h>
 #include <pc/app/PCApplication.h>
+
+#include <EASTL/functional.h>
+#include <EASTL/map.h>
+#include <EASTL/set.h>
+#include <EASTL/string.h>
+#include <EASTL/unique_ptr.h>
+#include <EASTL/vector.h>
+
+#include <cstdint>
+
+// The sounds the game keeps loaded for the whole run, named by their file
+// stems; 0 = not loaded.
+struct PersistentSounds {
+    int32_t cursor_move = 0;
+    int32_t cursor_select = 0;
+    int32_t cursor_error = 0;
+    int32_t menu_close = 0;
+    int32_t instr = 0;
+    int32_t go_to_bed = 0;
+    int32_t no = 0;
+    int32_t dream = 0;
+    int32_t teleport_world = 0;
+    int32_t step = 0;
+    int32_t step_carpet = 0;
+    int32_t effect_get = 0;
+    int32_t effect_equip = 0;
+    int32_t effect_unequip = 0;
+    int32_t pinch_cheek = 0;
+    int32_t door_open = 0;
+    int32_t door_close = 0;
+    int32_t door_locked = 0;
+    int32_t bed_boing = 0;
+    int32_t muri = 0;
+    int32_t transform = 0;
+    int32_t untransform = 0;
+    int32_t lay_egg = 0;
+};
+
+// A band of the sky gradient; the frame draw writes screenY every frame.
+struct SkyBand {
+    int32_t height = 0;
+    uint32_t colour = 0;
+    int32_t screenY = 0;
+};
+
+// A camera pose to come back to.
+struct CameraPose {
+    psyqo::Vec3 position;
+    Angle pitch = 0;
+    Angle yaw = 0;
+};
+
+// An axis-aligned box the player is kept inside.
+struct WrapBox {
+    bool enabled = false;
+    psyqo::Vec3 min;
+    psyqo::Vec3 max;
+};
 
 class Game : public PCApplication {
 public:
     static constexpr const char* kTitle = "Korum Velsa PS";
+    // The time step of every game frame: 1/60 s in 4.12, the fraction dropped.
+    static constexpr Fixed kFrameDt = Fixed::fromRaw(68);
 
+    Game();
+    ~Game() override;
+
+    // --- Frame driver and game states (game/flow/FrameDriver.cpp) ---
     void prepare() override;
     void update() override;
+    void runFrame();
+    void processDebugMenuToggle();
+    void processStateInput();
+    void processGameplayInput();
+    void drawState();
+    void drawLoadingScreen();
+    void drawKalimbaScreen();
 
-    CDLoader cdLoader;
+    // --- Per-state updates (game/flow/StateUpdate.cpp) ---
+    void updateState(Fixed dt);
+    void updateLoading(Fixed dt);
+    void updateTransitionStep(Fixed dt);
+    void updateGameplay(Fixed dt);
+    void updatePauseBlink(Fixed dt);
+    void updateCaptureCountdown(Fixed dt);
+    void updatePromptSlide(Fixed dt);
+
+    // --- Resource loading (game/flow/ResourceLoading.cpp) ---
+    void loadPersistentResources();
+    void loadPersistentSounds();
+    void loadNewLevel(StringHash level);
+    void finishLevelLoad(StringHash level);
+    void reloadLevel();
+    void loadNewResources(eastl::function<void()> callback);
+
+    // --- Level transitions and gameplay start (game/flow, game/player) ---
+    void updateLevelTransition();
+    void switchLevel(StringHash level, StringHash spawn, bool enterCutscene);
+    void teleportToSpawn(StringHash spawn);
+    void initGameplay();
+    void updatePlayer(Fixed dt);
+
+    // --- Camera modes (game/camera) ---
+    void updateCamera();
+    void setFPSMode(bool on);
+    void processFreeCameraInput(Fixed dt);
+
+    // --- Frame draw and overlays (game/render, game/overlays) ---
+    void render(bool resetArena);
+    void drawScreenFade();
+    void drawCaptureEffect();
+
+    // --- Items (game/items) ---
+    void playRefuseSound();
+    void setPlayerModel(StringHash model);
+
+    // --- Debug menu (game/screens) ---
+    void updateDebugMenu();
+
+    // --- Cutscenes the frame driver starts ---
+    void playInteractObjectCutscene();
+    void playGetOutOfBedCutscene();
+    void playStandUpCutscene();
+    void playSitDownCutscene();
+    void playTransformCutscene(bool toSnowman);
+    void playerPinchCheekCutscene();
+    void playPickupEggCutscene(StringHash egg);
+    void playLayEggCutscene();
+    void playKalimbaExitCutscene();
+
+    // ===== State, in construction order =====
+
+    // Items and progress that outlast a level.
+    eastl::set<KV::Item> ownedItemSet;
+    eastl::map<StringHash, psyqo::Vec3> laidEggs;
+    bool finalCutscenePlayed = false;
+
+    // Loading.
     ResourceCache resourceCache;
+    CDLoader cdLoader;
+
+    // Game flow.
+    GameState gameState = GameState::None;
+    // Never written; only dumped by the debug menu.
+    uint8_t saveData[16] = {};
+    bool gameInitialized = false;
+
+    // The level and its script.
+    Level level;
+    StringHash previousLevel;
+    StringHash pendingLevel;
+    StringHash pendingSpawn;
+    eastl::unique_ptr<LevelScript> levelScript;
+    // Makes each loaded level's script; the program installs the one that
+    // knows the levels' own scripts.
+    LevelScriptFactory levelScriptFactory = createPlainLevelScript;
+
+    // The player, the NPCs and interaction.
+    CharacterObject player;
+    bool jumpRequested = false;
+    Fixed coyoteTime;
+    eastl::vector<CharacterObject> characters;
+    int32_t targetedNpc = -1;
+    int32_t currentInteractionTrigger = -1;
+    bool interactionAllowed = false;
+
+    // Camera.
+    Camera camera;
+    bool followCamera = false;
+    Angle followYaw = 0;
+    Angle followPitch = 0;
+    Angle defaultCameraPitch = 102;
+    psyqo::Vec3 followOffset{Fixed::fromRaw(0), Fixed::fromRaw(532), Fixed::fromRaw(0)};
+    int32_t followDistance = 1966;
+    bool firstPersonActive = false;
+    CameraPose firstPersonReturnPose;
+
+    // Level transition.
+    LevelTransitionState levelTransitionState = LevelTransitionState::WaitFadeOut;
+    bool enterCutsceneAfterTransition = false;
+    bool skipFadeInWait = false;
+    bool sameLevelTeleport = false;
+    bool playDoorCloseSound = false;
+    eastl::function<void()> afterTeleport;
+
+    // UI.
+    TextureInfo uiTexture;
+    DialogueBox dialogueBox;
+    DialogueBox photoHelpBox;
+
+    // Screen effects.
+    int32_t letterboxHeight = -1;
+    bool letterboxGrowing = false;
+    int32_t screenFade = 0;
+    int32_t flashLevel = 0;
+    bool screenFadeDone = false;
+    bool screenFadeOut = false;
+
+    // Debugging and control.
+    bool debugOverlayEnabled = false;
+    bool freeCameraActive = false;
+    bool collisionEnabled = true;
+    bool playerControl = true;
+    DebugMenu debugMenu;
+    bool debugMenuToggled = false;
+
+    // Frame clock: microseconds of the GPU emulation's clock.
+    uint32_t clockLast = 0;
+    uint32_t clockNow = 0;
+    Fixed frameDt = kFrameDt;
+
+    // Fonts; `font` owns the texture all four share.
+    Font fontM;
+    Font font;
+    Font fontI;
+    Font fontH;
+
+    // Follows the seated player; a copy of the cached "sefa_chair.fm".
+    StaticObject chairObject;
+
+    // Persistent data.
+    PersistentSounds sounds;
+    eastl::vector<Animation> playerAnimations;
+    eastl::vector<Animation> toriAnimations;
+    // No file is ever read into it.
+    eastl::vector<Animation> extraAnimations;
+    SongSlot loadedSong;
+    bool initialLoadPending = true;
+    bool initialLoadDone = false;
+    // Level id hash -> level file.
+    eastl::map<uint32_t, eastl::string> levelFileNames;
+
+    // Screens.
+    PauseMenu pauseMenu;
+    KVMainMenuScreen mainMenu;
+    bool showLoadingScreen = true;
+
+    // Music.
+    eastl::string levelSongName;
+    eastl::string requestedSong;
+    int32_t songRequestFrames = 0;
+
+    // Particles.
+    eastl::vector<ParticleEmitter> emitters;
+    ParticleEmitter snowEmitter;
+    eastl::vector<Particle> particles;
+    eastl::vector<ParticleType> particleTypes;
+
+    // Sky, stars and screen tints.
+    eastl::vector<psyqo::Vec3> stars;
+    int32_t starState = 1;
+    uint32_t subtractTint = 0;
+    uint32_t addTint = 0;
+    uint32_t skyTopColor = 0;
+    SkyBand skyBands[4];
+    int32_t skyBandCount = 0;
+
+    // Resources of the next load.
+    Fixed loadingTime;
+    eastl::vector<HashedString> pendingTextures;
+    eastl::vector<HashedString> pendingModels;
+    eastl::vector<HashedString> pendingSounds;
+    eastl::string pendingSong;
+    bool levelStarted = false;
+
+    // Capture effect.
+    int32_t captureStep = 0;
+    bool captureStepChanged = false;
+    int32_t captureInterval = 205;
+    int32_t captureCountdown = 205;
+    bool captureShrinking = true;
+    bool captureTaken = false;
+    int32_t captureMaxSteps = 16;
+
+    // Completion callback of the last loadNewResources.
+    eastl::function<void()> resourcesLoadedCallback;
+
+    // Mini-game and its prompt.
+    int32_t promptChoice = 0;
+    Fixed promptSlide;
+    int32_t promptSlideMode = 0;
+    int32_t promptMusicVoice = -1;
+    ZiboScreen ziboScreen;
+
+    // House and bedtime.
+    bool isDreaming = false;
+    bool onChairItem = false;
+    bool holdingGamepad = false;
+    bool playerTransformed = false;
+    bool headTurnedOnWake = false;
+    bool canGetOutOfBed = false;
+    bool bedCountdownActive = false;
+    bool bedCountdownVisible = false;
+    int32_t bedCountdownValue = 0;
+    int32_t dreamVoice = -1;
+
+    // Overlays.
+    bool itemGetIconVisible = false;
+    int32_t itemGetIconRise = 0;
+    Notification notification;
+
+    // Items.
+    // Newest first: the item menu's order.
+    eastl::vector<KV::Item> ownedItems;
+    KV::Item equippedItem = KV::Item::Chair;
+
+    SparkleRing sparkleRing;
+    int32_t cursorFrame = 0;
+    Fixed cursorFrameTimer;
+    Fixed chairSleepTime;
+
+    // Kalimba screen: the offsets of its upper and lower rows.
+    int32_t kalimbaScroll[2] = {0, 0};
+    int32_t kalimbaVoice = -1;
+
+    // Photo mode.
+    bool photoModeActive = false;
+    bool photoCaptionShown = false;
+
+    StringHash playerModel;
+    StringHash pendingEgg;
+    CameraPose photoReturnPose;
+    Fixed groundTime;
+    // 4.12 pixels; -4096 = no iris.
+    Fixed irisRadius = Fixed::fromRaw(-4096);
+    bool irisWobble = false;
+    WrapBox wrapBox;
 };

@@ -77,6 +77,11 @@ public:
     Trigger& getTriggerByTag(uint32_t hash, const char* text);
     Light& getLightByTag(uint32_t hash, const char* text);
 
+    // Lookups for names a level may lack (asked every frame, whatever the
+    // level): null when there is none.
+    StaticObject* findObjectByTag(uint32_t hash);
+    Trigger* findTriggerByTag(uint32_t hash);
+
 private:
     void takeContents(Level& other);
 };

@@ -25,9 +25,9 @@ Record& firstWithTag(eastl::vector<Record>& records, uint32_t hash, const char* 
 }  // namespace
 
 StaticObject& Level::getObjectByTag(uint32_t hash, const char* text) {
-    auto it = objectTags.find(hash);
-    if (it == objectTags.end()) notFound("getObjectByTag: not found: %s(%d)", hash, text);
-    return staticObjects[it->second];
+    StaticObject* object = findObjectByTag(hash);
+    if (!object) notFound("getObjectByTag: not found: %s(%d)", hash, text);
+    return *object;
 }
 
 void Level::showObject(uint32_t hash, const char* text) { getObjectByTag(hash, text).part.enabled = true; }
@@ -44,6 +44,17 @@ LevelPoint& Level::getPointByTag(uint32_t hash, const char* text) {
 
 Trigger& Level::getTriggerByTag(uint32_t hash, const char* text) {
     return firstWithTag(triggers, hash, "getTriggerByTag: not found: %s(%d)", text);
+}
+
+StaticObject* Level::findObjectByTag(uint32_t hash) {
+    auto it = objectTags.find(hash);
+    return it == objectTags.end() ? nullptr : &staticObjects[it->second];
+}
+
+Trigger* Level::findTriggerByTag(uint32_t hash) {
+    for (Trigger& trigger : triggers)
+        if (trigger.tag.hash == hash) return &trigger;
+    return nullptr;
 }
 
 Light& Level::getLightByTag(uint32_t hash, const char* text) {

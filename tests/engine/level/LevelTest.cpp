@@ -236,6 +236,15 @@ TEST(Level, LookupsFindTheFirstRecordOrThrow) {
     for (const Case& c : cases) EXPECT_EQ(errorOf(c.call), c.error);
 }
 
+TEST(Level, FindsAnswerNullForTagsTheLevelLacks) {
+    Level level;
+    load(level, writeLevel(fullLevel()).bytes);
+    EXPECT_EQ(level.findObjectByTag(hashName("Door")), &level.staticObjects[2]);
+    EXPECT_EQ(level.findTriggerByTag(hashName("Exit")), &level.triggers[0]);
+    EXPECT_EQ(level.findObjectByTag(hashName("Nope")), nullptr);
+    EXPECT_EQ(level.findTriggerByTag(hashName("Door")), nullptr);
+}
+
 TEST(Level, CharactersAreFoundByTag) {
     struct Character {
         StringHash tag;

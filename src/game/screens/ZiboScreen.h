@@ -1,0 +1,16 @@
+// The mini-game played on the in-game console.
+#pragma once
+
+#include <engine/math/FixedPoint.h>
+#include <engine/vram/TextureInfo.h>
+
+#include <cstdint>
+
+struct ZiboScreen {
+    // 0 ZiboTitle, 1 ZiboReady, 2 ZiboPlaying, 3 ZiboDying, 4 ZiboGameOver.
+    int32_t state = 0;
+    int32_t score = 0;
+    int32_t highScore = 0;
+    // "zibo.tim", loaded by the house script.
+    TextureInfo texture;
+};

@@ -1,0 +1,51 @@
+// The game object right after construction: the defaults the game flow,
+// the screens and the level table start from.
+#include <game/Game.h>
+
+#include <gtest/gtest.h>
+
+TEST(Game, StartsWithTheDefaultsOfItsState) {
+    Game game;
+    EXPECT_EQ(game.gameState, GameState::None);
+    EXPECT_TRUE(game.playerControl);
+    EXPECT_TRUE(game.collisionEnabled);
+    EXPECT_EQ(game.equippedItem, KV::Item::Chair);
+    EXPECT_EQ(game.frameDt.raw(), 68);
+    EXPECT_EQ(game.targetedNpc, -1);
+    EXPECT_EQ(game.currentInteractionTrigger, -1);
+    EXPECT_EQ(game.letterboxHeight, -1);
+    EXPECT_EQ(game.dreamVoice, -1);
+    EXPECT_EQ(game.kalimbaVoice, -1);
+    EXPECT_EQ(game.mainMenu.musicVoice, -1);
+    EXPECT_EQ(game.pauseMenu.blinkPeriod.raw(), 614);
+    EXPECT_EQ(game.captureInterval, 205);
+    EXPECT_EQ(game.captureCountdown, 205);
+    EXPECT_TRUE(game.captureShrinking);
+    EXPECT_EQ(game.captureMaxSteps, 16);
+    EXPECT_EQ(game.starState, 1);
+    EXPECT_EQ(game.irisRadius.raw(), -4096);
+    EXPECT_TRUE(game.initialLoadPending);
+    EXPECT_FALSE(game.initialLoadDone);
+    EXPECT_TRUE(game.showLoadingScreen);
+    EXPECT_EQ(game.defaultCameraPitch, 102);
+    EXPECT_EQ(game.followDistance, 1966);
+    EXPECT_EQ(game.followOffset.y.raw(), 532);
+    EXPECT_EQ(game.level.id.hash, 0u);
+    EXPECT_EQ(game.levelScript, nullptr);
+    EXPECT_TRUE(game.dialogueBox.frameVisible);
+    EXPECT_EQ(game.dialogueBox.choiceX, 32);
+    EXPECT_FALSE(game.snowEmitter.enabled);
+    EXPECT_FALSE(game.wrapBox.enabled);
+    EXPECT_EQ(game.sounds.lay_egg, 0);
+    game.shutdown();
+}
+
+TEST(Game, KnowsTheFileOfEachOfItsThreeLevels) {
+    Game game;
+    ASSERT_EQ(game.levelFileNames.size(), 3u);
+    EXPECT_EQ(game.levelFileNames.at(hashName("korum")), "korum.lvl");
+    EXPECT_EQ(game.levelFileNames.at(hashName("korum_bw")), "korum_bw.lvl");
+    EXPECT_EQ(game.levelFileNames.at(hashName("korum_sw")), "korum_sw.lvl");
+    EXPECT_EQ(game.levelFileNames.count(hashName("korum_xx")), 0u);
+    game.shutdown();
+}
