@@ -49,6 +49,6 @@ struct PauseMenu {
     void updateBlink(Fixed dt);
 
     // Input of the PauseMenu state, once per frame.
-    void handleInput(Game& game);
+    void processInput(Game& game);
     void draw(Game& game);
 };
