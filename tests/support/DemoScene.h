@@ -9,8 +9,8 @@
 #include "GameCamera.h"
 #include "TestFiles.h"
 
-#include <characters/CharacterObject.h>
 #include <engine/loading/CDLoader.h>
+#include <engine/model/CharacterBody.h>
 #include <engine/view/Camera.h>
 #include <engine/view/Fog.h>
 #include <engine/packets/FramePackets.h>
@@ -174,7 +174,7 @@ public:
     ResourceCache cache;
     Level level;
     Font font;
-    CharacterObject figure;
+    CharacterBody figure;
     Camera camera;
 
 private:

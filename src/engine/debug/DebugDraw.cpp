@@ -6,9 +6,7 @@
 #include <engine/view/GteLoad.h>
 #include <engine/level/Level.h>
 #include <engine/draw2d/TextDraw.h>
-
-#include <characters/CharacterObject.h>
-#include <characters/WanderBehaviour.h>
+#include <engine/model/CharacterBody.h>
 
 #include <pc/gte/Gte.h>
 #include <pc/gpu/PsxGpu.h>
@@ -28,10 +26,6 @@ constexpr uint32_t kColliderColour = 0xFFFF80;
 constexpr uint32_t kTriggerInside = 0x40FF40;
 constexpr uint32_t kTriggerInteract = 0x8080FF;
 constexpr uint32_t kTriggerOther = 0x80FFFF;
-constexpr uint32_t kPlayerSphere = 0xFF00FF;
-constexpr uint32_t kNpcSphere = 0xFFFF00;
-constexpr uint32_t kInteractionIdle = 0x0000FF;
-constexpr uint32_t kInteractionBusy = 0x00FFFF;
 constexpr uint32_t kBoneMarked = 0xFFFFFF;
 constexpr uint32_t kBone = 0x80FFFF;
 
@@ -138,26 +132,6 @@ TextBox measure(const eastl::string& text, const Font& font) {
     return {maxX - minX, maxY - minY};
 }
 
-void drawLabels(const DebugOverlayScene& scene) {
-    const Camera& camera = scene.camera;
-    camera.loadRotation();
-    gteClearV0();
-    for (const LevelText& label : scene.level.texts) {
-        if (label.text.empty()) continue;
-        if (distanceSquared(label.position, camera.position).raw() > kLabelRange) continue;
-        // An offset the 16-bit projection cannot hold would land mirrored.
-        if (!fitsShort(label.position, camera.position)) continue;
-        uint32_t screen = 0;
-        camera.project(label.position, screen);
-        const TextBox box = measure(label.text, scene.font);
-        const int32_t x = xOf(screen) - box.width / 2;
-        const int32_t y = yOf(screen) - box.height;
-        if (x < kLabelScreenMin || x > kLabelScreenMax || y < kLabelScreenMin || y > kLabelScreenMax) continue;
-        drawTextWithTPage(currentPrimitiveBuffer(), *gpu, label.text.data(), label.text.size(), xy(x, y), kWhite,
-                          scene.font);
-    }
-}
-
 void drawCollider(const Camera& camera, const Collider& collider) {
     if (collider.angle == 0) {
         drawDebugShape(camera, {collider.position + collider.boxMin, collider.position + collider.boxMax},
@@ -181,24 +155,6 @@ void drawCollider(const Camera& camera, const Collider& collider) {
 uint32_t triggerColour(const Trigger& trigger) {
     if (trigger.isInside) return kTriggerInside;
     return trigger.type == Trigger::Interact ? kTriggerInteract : kTriggerOther;
-}
-
-void drawCollisionShapes(const DebugOverlayScene& scene) {
-    const Camera& camera = scene.camera;
-    const CharacterObject& player = scene.player;
-    loadBoneTransform(player, camera);
-    const eastl::vector<Joint>& joints = player.model.joints;
-    if (!joints.empty()) drawDebugBones(joints, player, 0, joints[0].firstChild);
-
-    for (const Collider& collider : scene.level.colliders)
-        if (collider.active) drawCollider(camera, collider);
-    for (const Trigger& trigger : scene.level.triggers)
-        drawDebugShape(camera, {trigger.boxMin, trigger.boxMax}, triggerColour(trigger));
-
-    drawDebugSphere(camera, player.collisionSphere, kPlayerSphere);
-    for (const CharacterObject& npc : scene.npcs) drawDebugSphere(camera, npc.collisionSphere, kNpcSphere);
-    const bool idle = scene.targetedNpc == -1 && scene.currentTrigger == -1;
-    drawDebugSphere(camera, player.interactionSphere, idle ? kInteractionIdle : kInteractionBusy);
 }
 
 // The faces of one grid cell, the one last hit in green.
@@ -230,59 +186,7 @@ void drawCellFaces(const Mesh& mesh, const GridPartition& partition, const GridC
     }
 }
 
-void drawCollisionFaces(const DebugOverlayScene& scene) {
-    const Level& level = scene.level;
-    const LastCollision& hit = scene.lastCollision;
-    for (size_t i = 0; i < level.staticObjects.size(); ++i) {
-        const StaticObject& object = level.staticObjects[i];
-        if (object.isBlockObject() || !object.part.mesh) continue;
-        const Mesh& mesh = *object.part.mesh;
-        if (mesh.gridPartition < 0 || size_t(mesh.gridPartition) >= level.gridPartitions.size()) continue;
-        const GridPartition& partition = level.gridPartitions[size_t(mesh.gridPartition)];
-        const ColliderSpan span = scene.player.testColliderSpan(partition, object.position, object.yaw);
-        if (span.x1 < span.x0 || span.z1 < span.z0) continue;
-        const bool lastHit = hit.objectIndex >= 0 && size_t(hit.objectIndex) == i;
-        for (int32_t x = span.x0; x <= span.x1; ++x)
-            for (int32_t z = span.z0; z <= span.z1; ++z) {
-                loadBoneTransform(object, scene.camera);
-                if (lastHit) {
-                    gteSetVertex(0, hit.point);
-                    gte.rtps();
-                    chained(Dot{command(Dot::kCode, kRed), gteScreenXy(2)});
-                    gteClearV0();
-                }
-                const auto cell = partition.cells.find(GridPartition::cellKey(int16_t(x), int16_t(z)));
-                if (cell != partition.cells.end()) drawCellFaces(mesh, partition, cell->second, lastHit, hit);
-            }
-    }
-}
-
-void drawWanderArea(const Camera& camera, const CharacterObject& npc, const WanderBehaviour& wander) {
-    if (wander.useBox) {
-        drawDebugShape(camera, wander.box(), kRed);
-    } else if (fitsShort(wander.centre(), camera.position)) {
-        placeAt(camera, wander.centre());
-        const int64_t r = wander.radius().raw();
-        auto rim = [r](Angle a) {
-            return ShortVector{int16_t(r * fixedSin(a) / 4096), 0, int16_t(r * fixedCos(a) / 4096)};
-        };
-        for (int i = 0; i < kCircleSegments; ++i) line3D(rim(i * kCircleStep), rim((i + 1) * kCircleStep), kRed);
-    }
-    if (wander.walking) {
-        placeAtFar(camera, npc.position);
-        line3D({}, shortOf(npc.target - npc.position), kGreen);
-    }
-}
-
-void drawAiAreas(const DebugOverlayScene& scene) {
-    for (const CharacterObject& npc : scene.npcs) {
-        if (!npc.active) continue;
-        if (const auto* wander = dynamic_cast<const WanderBehaviour*>(npc.behaviour.get()))
-            drawWanderArea(scene.camera, npc, *wander);
-    }
-}
-
-void bones(const eastl::vector<Joint>& joints, const CharacterObject& character, uint8_t jointIndex, uint8_t firstChild,
+void bones(const eastl::vector<Joint>& joints, const CharacterBody& character, uint8_t jointIndex, uint8_t firstChild,
            size_t depth) {
     // The reader makes the links a tree; the depth bound keeps a broken one finite.
     if (jointIndex >= joints.size() || depth > joints.size()) return;
@@ -314,7 +218,74 @@ void drawLine3D(const psyqo::Vec3& a, const psyqo::Vec3& b, const uint32_t& colo
     line3D(shortOf(a), shortOf(b), colour);
 }
 
-void drawDebugBones(const eastl::vector<Joint>& joints, const CharacterObject& character, uint8_t joint,
+void drawDebugLabels(const Camera& camera, const Level& level, const Font& font) {
+    camera.loadRotation();
+    gteClearV0();
+    for (const LevelText& label : level.texts) {
+        if (label.text.empty()) continue;
+        if (distanceSquared(label.position, camera.position).raw() > kLabelRange) continue;
+        // An offset the 16-bit projection cannot hold would land mirrored.
+        if (!fitsShort(label.position, camera.position)) continue;
+        uint32_t screen = 0;
+        camera.project(label.position, screen);
+        const TextBox box = measure(label.text, font);
+        const int32_t x = xOf(screen) - box.width / 2;
+        const int32_t y = yOf(screen) - box.height;
+        if (x < kLabelScreenMin || x > kLabelScreenMax || y < kLabelScreenMin || y > kLabelScreenMax) continue;
+        drawTextWithTPage(currentPrimitiveBuffer(), *gpu, label.text.data(), label.text.size(), xy(x, y), kWhite,
+                          font);
+    }
+}
+
+void drawDebugLevelShapes(const Camera& camera, const Level& level) {
+    for (const Collider& collider : level.colliders)
+        if (collider.active) drawCollider(camera, collider);
+    for (const Trigger& trigger : level.triggers)
+        drawDebugShape(camera, {trigger.boxMin, trigger.boxMax}, triggerColour(trigger));
+}
+
+void drawDebugCollisionFaces(const Camera& camera, const Level& level, const LastCollision& hit,
+                             const CellsCovered& cellsCovered) {
+    for (size_t i = 0; i < level.staticObjects.size(); ++i) {
+        const StaticObject& object = level.staticObjects[i];
+        if (object.isBlockObject() || !object.part.mesh) continue;
+        const Mesh& mesh = *object.part.mesh;
+        if (mesh.gridPartition < 0 || size_t(mesh.gridPartition) >= level.gridPartitions.size()) continue;
+        const GridPartition& partition = level.gridPartitions[size_t(mesh.gridPartition)];
+        const ColliderSpan span = cellsCovered(partition, object);
+        if (span.x1 < span.x0 || span.z1 < span.z0) continue;
+        const bool lastHit = hit.objectIndex >= 0 && size_t(hit.objectIndex) == i;
+        for (int32_t x = span.x0; x <= span.x1; ++x)
+            for (int32_t z = span.z0; z <= span.z1; ++z) {
+                loadBoneTransform(object, camera);
+                if (lastHit) {
+                    gteSetVertex(0, hit.point);
+                    gte.rtps();
+                    chained(Dot{command(Dot::kCode, kRed), gteScreenXy(2)});
+                    gteClearV0();
+                }
+                const auto cell = partition.cells.find(GridPartition::cellKey(int16_t(x), int16_t(z)));
+                if (cell != partition.cells.end()) drawCellFaces(mesh, partition, cell->second, lastHit, hit);
+            }
+    }
+}
+
+void drawDebugCircle(const Camera& camera, const psyqo::Vec3& centre, Fixed radius, uint32_t colour) {
+    if (!fitsShort(centre, camera.position)) return;
+    placeAt(camera, centre);
+    const int64_t r = radius.raw();
+    auto rim = [r](Angle a) {
+        return ShortVector{int16_t(r * fixedSin(a) / 4096), 0, int16_t(r * fixedCos(a) / 4096)};
+    };
+    for (int i = 0; i < kCircleSegments; ++i) line3D(rim(i * kCircleStep), rim((i + 1) * kCircleStep), colour);
+}
+
+void drawDebugSegment(const Camera& camera, const psyqo::Vec3& from, const psyqo::Vec3& to, uint32_t colour) {
+    placeAtFar(camera, from);
+    line3D({}, shortOf(to - from), colour);
+}
+
+void drawDebugBones(const eastl::vector<Joint>& joints, const CharacterBody& character, uint8_t joint,
                     uint8_t firstChild) {
     bones(joints, character, joint, firstChild, 0);
 }
@@ -346,13 +317,6 @@ void drawDebugShape(const Camera& camera, const Aabb& box, uint32_t colour) {
     placeAt(camera, box.min);
     const psyqo::Vec3 size = box.max - box.min;
     boxEdges({}, int16_t(size.x.raw()), int16_t(size.y.raw()), int16_t(size.z.raw()), colour);
-}
-
-void drawDebugOverlay(const DebugOverlayScene& scene) {
-    drawLabels(scene);
-    if (scene.collisionDraw) drawCollisionShapes(scene);
-    drawCollisionFaces(scene);
-    drawAiAreas(scene);
 }
 
 bool debugPrintLine(DebugMenu& menu, const char* format, ...) {

@@ -1,23 +1,25 @@
 // Development aids drawn over the 3D view: labels of the level's debug texts,
-// the player's skeleton, colliders, triggers and collision spheres, the level
-// faces near the player that collision examines, and the wander areas of AI
-// characters. Everything is chained straight to the GPU, so it draws over the
-// scene in the order written; the frame draw calls the overlay after it has
-// chained the frame's ordering table.
+// skeletons, colliders, triggers, spheres, the level faces collision
+// examines, circles and lines. Everything is chained straight to the GPU, so
+// it draws over the scene in the order written. The overlay that puts the
+// game's characters through these sits with the characters.
 #pragma once
 
-#include <engine/math/Collision.h>
 #include "DebugMenu.h"
-#include <engine/model/Model.h>
-#include <engine/math/Vector.h>
 
-#include <EASTL/span.h>
+#include <engine/level/GridPartition.h>
+#include <engine/math/Collision.h>
+#include <engine/math/Vector.h>
+#include <engine/model/Model.h>
+
+#include <EASTL/functional.h>
 
 #include <cstdint>
 
 struct Camera;
-struct CharacterObject;
+struct CharacterBody;
 struct Font;
+struct StaticObject;
 class Level;
 
 // The face the character movement last hit.
@@ -31,26 +33,30 @@ struct LastCollision {
     psyqo::Vec3 point;
 };
 
-// What the overlay reads of the game.
-struct DebugOverlayScene {
-    const Camera& camera;
-    const Font& font;
-    const Level& level;
-    const CharacterObject& player;
-    eastl::span<const CharacterObject> npcs;
-    // -1 when none.
-    int32_t targetedNpc = -1;
-    int32_t currentTrigger = -1;
-    LastCollision lastCollision;
-    // Skeleton, colliders, triggers and spheres are drawn only while set.
-    bool collisionDraw = true;
-};
+// The grid cells of a static object's partition that a collision probe
+// covers.
+using CellsCovered = eastl::function<ColliderSpan(const GridPartition& partition, const StaticObject& object)>;
 
-void drawDebugOverlay(const DebugOverlayScene& scene);
+// The level's debug texts within reach of the camera, centred above their
+// points in white.
+void drawDebugLabels(const Camera& camera, const Level& level, const Font& font);
+// Every active collider (turned ones about y), then every trigger, coloured
+// by whether the player is inside and whether it is an interaction.
+void drawDebugLevelShapes(const Camera& camera, const Level& level);
+// For every static object with a grid partition, the faces of the cells
+// `cellsCovered` names, red, the face last hit green with a dot at the
+// contact point.
+void drawDebugCollisionFaces(const Camera& camera, const Level& level, const LastCollision& hit,
+                             const CellsCovered& cellsCovered);
+// A horizontal circle of 16 lines; nothing when the centre is beyond 16-bit
+// reach of the camera.
+void drawDebugCircle(const Camera& camera, const psyqo::Vec3& centre, Fixed radius, uint32_t colour);
+// A world line from `from` (any distance) to `to` (within 16-bit reach of it).
+void drawDebugSegment(const Camera& camera, const psyqo::Vec3& from, const psyqo::Vec3& to, uint32_t colour);
 
 // One bone from `joint` to its first child (or a short stub along its local
 // y axis), then every child's bones. RT and TR hold the character's transform.
-void drawDebugBones(const eastl::vector<Joint>& joints, const CharacterObject& character, uint8_t joint,
+void drawDebugBones(const eastl::vector<Joint>& joints, const CharacterBody& character, uint8_t joint,
                     uint8_t firstChild);
 // A flat semi-transparent disc of the sphere's projected size.
 void drawDebugSphere(const Camera& camera, const Sphere& sphere, uint32_t colour);

@@ -1,19 +1,19 @@
 // Model objects and characters drawn part by part: each enabled part's mesh
 // is put in front of the camera through the GTE and handed to the model mesh
 // draw the fog state selects.
-#include <engine/view/Camera.h>
-#include <engine/view/Fog.h>
+#include "MeshFaces.h"
+#include "ModelMeshDraw.h"
+
+#include <engine/model/CharacterBody.h>
+#include <engine/model/ModelInstance.h>
+#include <engine/model/ModelObject.h>
 #include <engine/packets/FramePackets.h>
 #include <engine/packets/GpuPrimitives.h>
-#include <engine/view/GteLoad.h>
-#include "MeshFaces.h"
-#include <engine/model/ModelInstance.h>
-#include "ModelMeshDraw.h"
-#include <engine/model/ModelObject.h>
-#include <engine/view/ObjectCulling.h>
 #include <engine/packets/PacketGroup.h>
-
-#include <characters/CharacterObject.h>
+#include <engine/view/Camera.h>
+#include <engine/view/Fog.h>
+#include <engine/view/GteLoad.h>
+#include <engine/view/ObjectCulling.h>
 
 #include <pc/gte/Gte.h>
 
@@ -79,7 +79,7 @@ void ModelObject::draw(const ModelInstance& instance, const Camera& camera) cons
     }
 }
 
-void CharacterObject::draw(const Camera& camera) const {
+void CharacterBody::draw(const Camera& camera) const {
     const bool overlay = currentFogDraw() == FogDraw::Overlay;
     resetMeshStatistics(overlay);
     if (model.joints.empty()) {

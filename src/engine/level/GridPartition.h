@@ -17,6 +17,14 @@ struct GridCell {
     uint16_t quadCount = 0;
 };
 
+// Grid cells covered by something: columns x0..x1, rows z0..z1.
+struct ColliderSpan {
+    int16_t x0 = 0;
+    int16_t z0 = 0;
+    int16_t x1 = 0;
+    int16_t z1 = 0;
+};
+
 struct GridPartition {
     uint32_t meshIndex = 0;
     // Key: the column along x in the low 16 bits, the row along z in the high 16.

@@ -1,5 +1,7 @@
 #include "VramManager.h"
 
+#include <pc/gpu/PsxGpu.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>

@@ -7,7 +7,7 @@
 #include "TextureInfo.h"
 #include "TimImage.h"
 
-#include <pc/gpu/PsxGpu.h>
+#include <pc/gpu/VramRect.h>
 
 #include <EASTL/functional.h>
 #include <EASTL/list.h>
@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <string_view>
+
+class PsxGpu;
 
 // Occupancy of one texture page: bit cy * 4 + cx set = cell (cx, cy) taken.
 struct TexturePage {

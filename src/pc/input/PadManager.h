@@ -3,7 +3,7 @@
 // queries read the mapping the game publishes at preparation.
 #pragma once
 
-#include <engine/math/FixedPoint.h>
+#include <pc/math/FixedPoint.h>
 
 #include <EASTL/utility.h>
 

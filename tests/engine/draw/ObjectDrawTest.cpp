@@ -1,9 +1,8 @@
 #include "DrawFixture.h"
 
+#include <engine/model/CharacterBody.h>
 #include <engine/model/ModelInstance.h>
 #include <engine/model/ModelObject.h>
-
-#include <characters/CharacterObject.h>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +23,8 @@ protected:
 
     // A character 3000 units in front of the camera, with two rigid parts
     // hung from joints 1 and 2.
-    CharacterObject character(bool withJoints = true) {
-        CharacterObject c;
+    CharacterBody character(bool withJoints = true) {
+        CharacterBody c;
         c.rotation = Matrix33::identity();
         c.position = psyqo::Vec3::fromRaw(0, 0, 3000);
         for (Mesh* m : {&body, &head}) {
@@ -48,7 +47,7 @@ protected:
 };
 
 TEST_F(ObjectDrawTest, EachRigidPartHangsFromItsJointsPose) {
-    const CharacterObject c = character();
+    const CharacterBody c = character();
     c.draw(camera);
     const auto p = sorted();
     ASSERT_EQ(p.size(), 2u);
@@ -61,7 +60,7 @@ TEST_F(ObjectDrawTest, EachRigidPartHangsFromItsJointsPose) {
 }
 
 TEST_F(ObjectDrawTest, JointPoseRotationAndCharacterRotationCombine) {
-    CharacterObject c = character();
+    CharacterBody c = character();
     Matrix33::fromAngles(c.rotation, 512, 0);  // the character turned a quarter
     c.poses[2].position = psyqo::Vec3::fromRaw(100, 0, 0);
     c.draw(camera);
@@ -71,7 +70,7 @@ TEST_F(ObjectDrawTest, JointPoseRotationAndCharacterRotationCombine) {
 }
 
 TEST_F(ObjectDrawTest, PartWithAVertexCopyUsesTheCharactersTransformAndItsCopy) {
-    CharacterObject c = character();
+    CharacterBody c = character();
     c.model.parts[1].vertexCopy = {{-50, -50, 0}, {50, -50, 0}, {-50, 50, 0}};
     c.model.parts[1].vertexCopy[0].x = -300;
     c.draw(camera);
@@ -87,7 +86,7 @@ TEST_F(ObjectDrawTest, PartWithAVertexCopyUsesTheCharactersTransformAndItsCopy) 
 }
 
 TEST_F(ObjectDrawTest, DisabledPartDrawsNothingAndKeepsThePreviousTransform) {
-    CharacterObject c = character();
+    CharacterBody c = character();
     c.model.parts[1].enabled = false;
     c.draw(camera);
     EXPECT_EQ(sorted().size(), 1u);
@@ -95,7 +94,7 @@ TEST_F(ObjectDrawTest, DisabledPartDrawsNothingAndKeepsThePreviousTransform) {
 }
 
 TEST_F(ObjectDrawTest, PartWhoseJointHasNoPoseIsNotDrawn) {
-    CharacterObject c = character();
+    CharacterBody c = character();
     c.poses.resize(2);  // joint 2 has no pose
     c.draw(camera);
     EXPECT_EQ(sorted().size(), 1u);
@@ -105,7 +104,7 @@ TEST_F(ObjectDrawTest, OnlyCharactersWithoutJointsAreCulledByTheirOwnDraw) {
     for (bool joints : {false, true}) {
         packets = std::make_unique<FramePackets>();
         framePackets = packets.get();
-        CharacterObject c = character(joints);
+        CharacterBody c = character(joints);
         c.cullDistance = Fixed::fromRaw(1);  // nothing is within reach
         c.draw(camera);
         EXPECT_EQ(sorted().size(), joints ? 2u : 0u) << joints;
@@ -129,7 +128,7 @@ TEST_F(ObjectDrawTest, ModelObjectDrawUsesItsOwnRotationAndTheMeshVertices) {
 TEST_F(ObjectDrawTest, StatisticsStartOverForEachCharacter) {
     meshNearestDepth = 3;
     meshFarthestDepth = 4000;
-    const CharacterObject c = character();
+    const CharacterBody c = character();
     c.draw(camera);
     EXPECT_EQ(meshNearestDepth, 3000u / 4 - 1);  // the head triangle: ZSF3 rounds down
     EXPECT_EQ(meshFarthestDepth, 3000u / 4);
@@ -148,7 +147,7 @@ protected:
 };
 
 TEST_F(OverlayFogQuadTest, FogQuadCoversTheCharactersGrownScreenBoxInFrontOfIt) {
-    const CharacterObject c = character();
+    const CharacterBody c = character();
     c.draw(camera);
     const auto p = sorted();
     // Two faces, then draw mode, mask on, fog quad, mask off at the nearest
@@ -177,11 +176,11 @@ TEST_F(OverlayFogQuadTest, FogQuadCoversTheCharactersGrownScreenBoxInFrontOfIt) 
 
 TEST_F(OverlayFogQuadTest, CharacterThatDrewNothingGetsNoFogQuad) {
     // Culled inside its own draw, and with every face turned away.
-    CharacterObject culled = character(false);
+    CharacterBody culled = character(false);
     culled.cullDistance = Fixed::fromRaw(1);
     culled.draw(camera);
     EXPECT_TRUE(sorted().empty());
-    CharacterObject away = character();
+    CharacterBody away = character();
     Matrix33::fromAngles(away.rotation, 1024, 0);
     away.draw(camera);
     EXPECT_TRUE(sorted().empty());

@@ -1,8 +1,13 @@
-#include <engine/math/FixedPoint.h>
+#include <pc/math/FixedPoint.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+namespace {
+// The game's default number type.
+using Fixed = psyqo::FixedPoint<12, int, 4096>;
+}  // namespace
 
 TEST(FixedPoint, MultiplicationTruncatesTowardZero) {
     struct Case {

@@ -1,0 +1,60 @@
+#include "DebugOverlay.h"
+
+#include <characters/WanderBehaviour.h>
+
+#include <engine/level/Level.h>
+#include <engine/view/Camera.h>
+
+namespace {
+
+constexpr uint32_t kRed = 0x0000FF;
+constexpr uint32_t kGreen = 0x00FF00;
+constexpr uint32_t kPlayerSphere = 0xFF00FF;
+constexpr uint32_t kNpcSphere = 0xFFFF00;
+constexpr uint32_t kInteractionIdle = 0x0000FF;
+constexpr uint32_t kInteractionBusy = 0x00FFFF;
+
+void drawCollisionShapes(const DebugOverlayScene& scene) {
+    const Camera& camera = scene.camera;
+    const CharacterObject& player = scene.player;
+    loadBoneTransform(player, camera);
+    const eastl::vector<Joint>& joints = player.model.joints;
+    if (!joints.empty()) drawDebugBones(joints, player, 0, joints[0].firstChild);
+
+    drawDebugLevelShapes(camera, scene.level);
+
+    drawDebugSphere(camera, player.collisionSphere, kPlayerSphere);
+    for (const CharacterObject& npc : scene.npcs) drawDebugSphere(camera, npc.collisionSphere, kNpcSphere);
+    const bool idle = scene.targetedNpc == -1 && scene.currentTrigger == -1;
+    drawDebugSphere(camera, player.interactionSphere, idle ? kInteractionIdle : kInteractionBusy);
+}
+
+void drawWanderArea(const Camera& camera, const CharacterObject& npc, const WanderBehaviour& wander) {
+    if (wander.useBox)
+        drawDebugShape(camera, wander.box(), kRed);
+    else
+        drawDebugCircle(camera, wander.centre(), wander.radius(), kRed);
+    if (wander.walking) drawDebugSegment(camera, npc.position, npc.target, kGreen);
+}
+
+void drawAiAreas(const DebugOverlayScene& scene) {
+    for (const CharacterObject& npc : scene.npcs) {
+        if (!npc.active || !npc.behaviour) continue;
+        // Behaviours are told apart by name.
+        if (npc.behaviour->getName() != StringHash{WanderBehaviour::kName}) continue;
+        drawWanderArea(scene.camera, npc, static_cast<const WanderBehaviour&>(*npc.behaviour));
+    }
+}
+
+}  // namespace
+
+void drawDebugOverlay(const DebugOverlayScene& scene) {
+    drawDebugLabels(scene.camera, scene.level, scene.font);
+    if (scene.collisionDraw) drawCollisionShapes(scene);
+    const CharacterObject& player = scene.player;
+    drawDebugCollisionFaces(scene.camera, scene.level, scene.lastCollision,
+                            [&player](const GridPartition& partition, const StaticObject& object) {
+                                return player.testColliderSpan(partition, object.position, object.yaw);
+                            });
+    drawAiAreas(scene);
+}
