@@ -15,7 +15,7 @@
 #include <game/screens/ZiboScreen.h>
 #include <game/ui/DialogueBox.h>
 
-#include <characters/CharacterObject.h>
+#include <characters/character/CharacterObject.h>
 #include <engine/core/HashedString.h>
 #include <engine/core/StringHash.h>
 #include <engine/debug/DebugMenu.h>
