@@ -68,7 +68,7 @@ struct KVMainMenuScreen {
     // Game::initGameplay and the Instructions item enter the screen here.
     void onEnter(Game& game);
     // Input of the MainMenu state, once per frame.
-    void processInput(Game& game);
+    void handleInput(Game& game);
     void update(Game& game, Fixed dt);
     // Called only while the loader queue is empty.
     void draw(Game& game);

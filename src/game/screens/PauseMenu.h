@@ -49,6 +49,6 @@ struct PauseMenu {
     void updateBlink(Fixed dt);
 
     // Input of the PauseMenu state, once per frame.
-    void processInput(Game& game);
+    void handleInput(Game& game);
     void draw(Game& game);
 };
