@@ -22,16 +22,10 @@ void Game::stopActionList(StringHash) {}
 void Game::updateActionLists(Fixed) {}
 void Game::clearActionLists() {}
 
-void Game::updateCamera() {}
 void Game::setFPSMode(bool) {}
 void Game::processFreeCameraInput(Fixed) {}
 
-void Game::render(bool) {}
-void Game::drawScreenFade() {}
-void Game::drawCaptureEffect() {}
 
-void Game::playRefuseSound() {}
-void Game::setPlayerModel(StringHash) {}
 
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
