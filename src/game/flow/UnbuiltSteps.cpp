@@ -17,21 +17,10 @@ void Game::initGameplay() {
 }
 void Game::updatePlayer(Fixed) {}
 
-bool Game::isActionListPlaying(StringHash) { return false; }
-void Game::stopActionList(StringHash) {}
-void Game::updateActionLists(Fixed) {}
-void Game::clearActionLists() {}
-
-void Game::setFPSMode(bool) {}
-void Game::processFreeCameraInput(Fixed) {}
-
-
-
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 void Game::updateDebugMenu() {}
 
-void Game::playInteractObjectCutscene() {}
 void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
 void Game::playSitDownCutscene() {}
@@ -44,6 +33,7 @@ void Game::playKalimbaExitCutscene() {}
 void KVMainMenuScreen::handleInput(Game&) {}
 void KVMainMenuScreen::update(Game&, Fixed) {}
 void KVMainMenuScreen::draw(Game&) {}
+void KVMainMenuScreen::onEnter(Game&) {}
 void PauseMenu::updateBlink(Fixed) {}
 void PauseMenu::handleInput(Game&) {}
 void PauseMenu::draw(Game&) {}

@@ -31,4 +31,5 @@ struct KVMainMenuScreen {
     void handleInput(Game& game);
     void update(Game& game, Fixed dt);
     void draw(Game& game);
+    void onEnter(Game& game);
 };
