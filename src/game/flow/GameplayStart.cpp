@@ -87,8 +87,10 @@ void Game::initGameplay() {
 
     if (auto ui = resourceCache.textures.find(hashName("korum_ui.tim")); ui != resourceCache.textures.end())
         uiTexture = ui->second.texture;
+    debugMenu.font = &fontM;
     configurePhotoHelpBox(photoHelpBox);
     configureDialogueBox(dialogueBox, SoundHandle(sounds.cursor_move));
+    initParticleEmitters();
 
     setUpPlayer(*this);
     if (auto chair = resourceCache.models.find(hashName("sefa_chair.fm")); chair != resourceCache.models.end())
@@ -98,6 +100,7 @@ void Game::initGameplay() {
             chairObject.part.ownsMesh = true;
         }
 
+    addItem(KV::Item::Instructions);
     gameInitialized = true;
     gameState = GameState::MainMenu;
 

@@ -96,6 +96,20 @@ protected:
         game().level.triggers.push_back(trigger);
     }
 
+    // Pushes the left stick the way that walks the player along +z (or -z),
+    // whatever way the camera looks.
+    void walkAlongZ(int sign) {
+        const int32_t sticks[4][2] = {{0, -4096}, {0, 4096}, {-4096, 0}, {4096, 0}};
+        int best = 0;
+        int32_t bestZ = INT32_MIN;
+        for (int i = 0; i < 4; i++) {
+            const psyqo::Vec2 stick{Fixed::fromRaw(sticks[i][0]), Fixed::fromRaw(sticks[i][1])};
+            const int32_t z = game().camera.getMoveDirection(stick).y.raw() * sign;
+            if (z > bestZ) bestZ = z, best = i;
+        }
+        harness.leftStick(sticks[best][0], sticks[best][1]);
+    }
+
     bool onCarpet() {
         const Trigger* carpet = game().level.findTriggerByTag(hashName("Carpet"));
         return carpet && carpet->contains(player().position);
@@ -110,7 +124,7 @@ TEST_F(PlayerUpdateTest, WalkingOverTheRugSoftensTheStepsAndEntersAndLeavesItsAr
     RecordingAudioManager audio;
     int carpetSteps = 0, floorSteps = 0, wrongSteps = 0;
     bool wasOnCarpet = false;
-    harness.leftStick(0, -4096);
+    walkAlongZ(+1);
     for (int frame = 0; frame < 400 && player().position.z.raw() < -36000; frame++) {
         const size_t before = audio.played.size();
         harness.step();
@@ -145,7 +159,7 @@ TEST_F(PlayerUpdateTest, AJumpStillWorksJustAfterWalkingOffALedgeButNotLater) {
         harness.step(5);
         ASSERT_TRUE(player().grounded);
         ASSERT_EQ(player().position.y.raw(), 620) << "standing on the desk";
-        harness.leftStick(0, -4096);
+        walkAlongZ(+1);
         ASSERT_LT(stepUntil([&] { return !player().grounded; }, 60), 60);
         harness.leftStick(0, 0);
         harness.step(wait - 1);
@@ -185,7 +199,7 @@ TEST_F(PlayerUpdateTest, ALockedDoorPlaysItsSoundAndSaysSo) {
 TEST_F(PlayerUpdateTest, ADoorAndALevelExitLeadToTheBlockWorldAndBack) {
     // The dream hall's door into the block world: Cross leads to its named spawn.
     teleportTo("korum_bw");
-    harness.leftStick(0, 4096);
+    walkAlongZ(-1);
     stepUntil([&] { return game().currentInteractionTrigger != -1; }, 120);
     harness.leftStick(0, 0);
     ASSERT_EQ(game().level.triggers[size_t(game().currentInteractionTrigger)].tag, StringHash("korum_bw"));
@@ -201,7 +215,7 @@ TEST_F(PlayerUpdateTest, ADoorAndALevelExitLeadToTheBlockWorldAndBack) {
     scriptEvents.clear();
     harness.clearLog();
     addTrigger("korum", Trigger::SwitchLevel, player().position + psyqo::Vec3::fromRaw(0, 200, 600), 200);
-    harness.leftStick(0, -4096);
+    walkAlongZ(+1);
     stepUntil([&] { return game().gameState != GameState::Gameplay; }, 120);
     harness.leftStick(0, 0);
     EXPECT_EQ(scriptEvents, (std::vector<std::string>{"enter korum"}));
