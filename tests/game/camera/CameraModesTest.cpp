@@ -20,6 +20,8 @@ protected:
         game().gameState = GameState::Gameplay;
         game().player.position = psyqo::Vec3::fromRaw(1000, 0, -2000);
         game().player.yaw = 300;
+        // No level is loaded: nothing to stand on, so the player must not fall.
+        game().collisionEnabled = false;
         audio = std::make_unique<RecordingAudioManager>();
     }
     Game& game() { return harness.game(); }
