@@ -19,17 +19,6 @@ void Game::initGameplay() {
 }
 void Game::updatePlayer(Fixed) {}
 
-void Game::updateCamera() {}
-void Game::setFPSMode(bool) {}
-void Game::processFreeCameraInput(Fixed) {}
-
-void Game::render(bool) {}
-void Game::drawScreenFade() {}
-void Game::drawCaptureEffect() {}
-
-void Game::playRefuseSound() {}
-void Game::setPlayerModel(StringHash) {}
-
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 void Game::updateDebugMenu() {}
@@ -46,7 +35,6 @@ void Game::playKalimbaExitCutscene() {}
 void KVMainMenuScreen::handleInput(Game&) {}
 void KVMainMenuScreen::update(Game&, Fixed) {}
 void KVMainMenuScreen::draw(Game&) {}
-void PauseMenu::updateBlink(Fixed) {}
 void PauseMenu::handleInput(Game&) {}
 void PauseMenu::draw(Game&) {}
 void ZiboScreen::update(Game&, Fixed) {}
