@@ -103,6 +103,7 @@ void Game::initGameplay() {
     addItem(KV::Item::Instructions);
     gameInitialized = true;
     gameState = GameState::MainMenu;
+    mainMenu.onEnter(*this);
 
     level = Level();
     previousLevel = {};
