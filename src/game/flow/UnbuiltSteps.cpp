@@ -6,6 +6,7 @@
 void Game::updateLevelTransition() {}
 void Game::switchLevel(StringHash, StringHash, bool) {}
 void Game::teleportToSpawn(StringHash) {}
+void Game::spawnPlayer(StringHash) {}
 // Only what the start-up needs to reach the main menu.
 void Game::initGameplay() {
     const auto ui = resourceCache.textures.find(hashName("korum_ui.tim"));
@@ -14,6 +15,7 @@ void Game::initGameplay() {
     gameState = GameState::MainMenu;
     level = Level();
     previousLevel = StringHash();
+    mainMenu.onEnter(*this);
 }
 void Game::updatePlayer(Fixed) {}
 
@@ -27,10 +29,10 @@ void Game::drawCaptureEffect() {}
 
 void Game::playRefuseSound() {}
 void Game::setPlayerModel(StringHash) {}
+void Game::onItemSelected(KV::Item) {}
 
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
-void Game::updateDebugMenu() {}
 
 void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
@@ -41,10 +43,5 @@ void Game::playPickupEggCutscene(StringHash) {}
 void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
 
-void KVMainMenuScreen::handleInput(Game&) {}
-void KVMainMenuScreen::update(Game&, Fixed) {}
-void KVMainMenuScreen::draw(Game&) {}
-void PauseMenu::handleInput(Game&) {}
-void PauseMenu::draw(Game&) {}
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}
