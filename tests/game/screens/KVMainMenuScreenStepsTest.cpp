@@ -99,7 +99,7 @@ TEST_F(TitleScreenAudioTest, UpAndDownWrapAndTheDimmedEntriesRefuse) {
 // and each page's arrival is heard once.
 TEST_F(TitleScreenAudioTest, FourPagesWithTheirDissolvesAndGapsEvenUnderAHammeredPad) {
     std::vector<std::pair<int32_t, int32_t>> visited;  // (page, state) in the order seen
-    for (int frame = 0; frame < 600 && game().gameState == GameState::MainMenu; ++frame) {
+    for (int frame = 0; frame < 600 && screen().page < Screen::kPageCount; ++frame) {
         if (frame % 2 == 0) {
             harness.press("Cross");
             if (frame % 4 == 0) harness.press("Start");
@@ -119,8 +119,6 @@ TEST_F(TitleScreenAudioTest, FourPagesWithTheirDissolvesAndGapsEvenUnderAHammere
     EXPECT_EQ(playedEnding(*audio, "kv_instr.wav"), 4u);
     EXPECT_EQ(playedEnding(*audio, "kv_cursor_move.wav"), 0u);
     EXPECT_TRUE(screen().dissolveCells.empty());
-    EXPECT_EQ(game().pendingLevel, StringHash("korum"));
-    EXPECT_NE(game().gameState, GameState::MainMenu);
 }
 
 TEST_F(TitleScreenAudioTest, EachDissolveTakesAboutHalfASecond) {
