@@ -164,6 +164,7 @@ public:
     void updateLevelTransition();
     void switchLevel(StringHash level, StringHash spawn, bool enterCutscene);
     void teleportToSpawn(StringHash spawn);
+    // Places the player at a spawn of the loaded level at once.
     void spawnPlayer(StringHash spawn);
     void spawnCharacter(uint32_t type, const psyqo::Vec3& position, Angle yaw, StringHash tag);
     void initGameplay();

@@ -5,7 +5,6 @@
 
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
-void Game::updateDebugMenu() {}
 
 void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
@@ -16,11 +15,5 @@ void Game::playPickupEggCutscene(StringHash) {}
 void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
 
-void KVMainMenuScreen::handleInput(Game&) {}
-void KVMainMenuScreen::update(Game&, Fixed) {}
-void KVMainMenuScreen::draw(Game&) {}
-void KVMainMenuScreen::onEnter(Game&) {}
-void PauseMenu::handleInput(Game&) {}
-void PauseMenu::draw(Game&) {}
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}
