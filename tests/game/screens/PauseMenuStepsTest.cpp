@@ -15,6 +15,9 @@ protected:
     void SetUp() override {
         harness.prepare();
         harness.step();
+        // Gameplay start gives the Instructions; each case owns its own items.
+        game().ownedItems.clear();
+        game().ownedItemSet.clear();
         audio = std::make_unique<RecordingAudioManager>();
     }
     Game& game() { return harness.game(); }
