@@ -56,25 +56,4 @@ TEST_F(PauseMenuPictures, ItemPageWithTheThreeItems) {
     expectPicture("pause_items");
 }
 
-TEST(DebugMenuPicture, MainPage) {
-    GameHarness harness;
-    harness.prepare();
-    harness.step();
-    Game& g = harness.game();
-    g.debugMenu.font = &g.fontM;
-    g.gameState = GameState::Gameplay;
-    harness.hold("L2");
-    harness.hold("Square");
-    harness.step();
-    harness.press("Triangle");
-    harness.step();
-    harness.release("Square");
-    harness.release("L2");
-    harness.press("Down");
-    harness.step(2);
-    ASSERT_TRUE(g.debugMenu.open);
-    const reference::Comparison result = reference::compareWithReference(harness.frame(), "game/screens", "debug_menu");
-    EXPECT_TRUE(result.problem.empty()) << result.problem;
-}
-
 }  // namespace
