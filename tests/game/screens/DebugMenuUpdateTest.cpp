@@ -1,6 +1,6 @@
 // The debug menu on the real game: opened with its button combination, a
 // scripted walk of the cursor over its pages and toggles, and its dumps as
-// they reach standard output.
+// they reach standard output; and the picture of its main page.
 #include <GameHarness.h>
 
 #include <engine/view/Fog.h>
@@ -135,6 +135,27 @@ TEST_F(DebugMenuGameTest, StateSaveAndSoundMemoryDumps) {
                                "Reverb start addr: 0x0000\nReverb size: 0\n--------------------\n"
                                "--------------------\n"))
         << harness.log();
+}
+
+TEST(DebugMenuPicture, MainPage) {
+    GameHarness harness;
+    harness.prepare();
+    harness.step();
+    Game& g = harness.game();
+    g.debugMenu.font = &g.fontM;
+    g.gameState = GameState::Gameplay;
+    harness.hold("L2");
+    harness.hold("Square");
+    harness.step();
+    harness.press("Triangle");
+    harness.step();
+    harness.release("Square");
+    harness.release("L2");
+    harness.press("Down");
+    harness.step(2);
+    ASSERT_TRUE(g.debugMenu.open);
+    const reference::Comparison result = reference::compareWithReference(harness.frame(), "game/screens", "debug_menu");
+    EXPECT_TRUE(result.problem.empty()) << result.problem;
 }
 
 }  // namespace
