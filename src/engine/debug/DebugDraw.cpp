@@ -307,7 +307,7 @@ void drawDebugSphere(const Camera& camera, const Sphere& sphere, uint32_t colour
     auto rim = [&](Angle a) {
         return xy(int16_t(centre.x + offset(fixedCos(a))), int16_t(centre.y + offset(fixedSin(a))));
     };
-    chained(Word{drawMode(0)});
+    chained(Word{drawMode(gp0::DrawModeWord{})});
     const uint32_t middle = xy(centre.x, centre.y);
     for (int i = 0; i < kSphereSegments; ++i)
         chained(FlatTriangle{command(FlatTriangle::kCode, colour) | kSemiTransparent, middle, rim(i * kSphereStep),

@@ -71,11 +71,6 @@ constexpr VertexAttribute kVertexAttributes[] = {
     {5, 2, GL_UNSIGNED_INT, true, offsetof(GpuVertex, u)},
 };
 
-// The display area of each buffer index: where its frame is drawn.
-constexpr int32_t kDisplayWidth = 320;
-constexpr int32_t kDisplayHeight = 240;
-int32_t displayTop(int32_t bufferIndex) { return bufferIndex == 1 ? 16 : 256; }
-
 // A 24-bit packet colour as the 15-bit colour video memory stores.
 float channel5(uint32_t colour, int shift) { return float(((colour >> shift) & 0xFF) >> 3) / 31.0f; }
 
@@ -234,17 +229,17 @@ uint32_t PsxGpu::now() const {
 }
 
 void PsxGpu::buildClearCommand(uint32_t* words, uint32_t colour) const {
-    words[0] = (uint32_t(gp0::kFill) << 24) | colour;
-    words[1] = uint32_t(displayTop(bufferIndex)) << 16;
-    words[2] = (uint32_t(kDisplayHeight) << 16) | uint32_t(kDisplayWidth);
+    words[0] = gp0::CommandWord::make(gp0::kFill, colour).raw;
+    words[1] = gp0::VertexWord::make(0, displayTop(bufferIndex)).raw;
+    words[2] = gp0::VertexWord::make(kDisplayWidth, kDisplayHeight).raw;
 }
 
 void PsxGpu::buildDrawEnvironment(uint32_t* words) const {
     const uint32_t top = uint32_t(displayTop(bufferIndex));
     const uint32_t bottom = top + kDisplayHeight - 1;
-    words[0] = (uint32_t(gp0::kDrawAreaTopLeft) << 24) | (top << 10);
-    words[1] = (uint32_t(gp0::kDrawAreaBottomRight) << 24) | (bottom << 10) | uint32_t(kDisplayWidth - 1);
-    words[2] = (uint32_t(gp0::kDrawOffset) << 24) | (top << 11);
+    words[0] = gp0::DrawAreaCornerWord::make(gp0::kDrawAreaTopLeft, 0, top).raw;
+    words[1] = gp0::DrawAreaCornerWord::make(gp0::kDrawAreaBottomRight, kDisplayWidth - 1, bottom).raw;
+    words[2] = gp0::DrawOffsetWord::make(0, top).raw;
 }
 
 VramRect PsxGpu::displayRect() const {
