@@ -9,6 +9,7 @@
 #include <game/overlays/Notification.h>
 #include <game/overlays/SparkleRing.h>
 #include <game/particles/Particle.h>
+#include <game/render/SkyBand.h>
 #include <game/screens/KVMainMenuScreen.h>
 #include <game/screens/PauseMenu.h>
 #include <game/screens/ZiboScreen.h>
@@ -66,13 +67,6 @@ struct PersistentSounds {
     int32_t transform = 0;
     int32_t untransform = 0;
     int32_t lay_egg = 0;
-};
-
-// A band of the sky gradient; the frame draw writes screenY every frame.
-struct SkyBand {
-    int32_t height = 0;
-    uint32_t colour = 0;
-    int32_t screenY = 0;
 };
 
 // A camera pose to come back to.

@@ -11,6 +11,9 @@ using namespace gpuprim;
 
 namespace {
 constexpr uint32_t kNeutralHalf = 0x7F7F7F;
+// An icon has no tint: it is drawn in the GPU's neutral colour, which leaves
+// its texels exactly as they are.
+constexpr uint32_t kIconNeutral = 0x808080;
 constexpr int32_t kIconClut = 13;
 constexpr int16_t kIconWidth = 58, kIconHeight = 70;
 constexpr uint8_t kIconTexWidth = 28, kIconTexHeight = 34;
@@ -85,7 +88,7 @@ void drawTexturedQuad(PrimitiveBuffer& arena, const TextureInfo& texture, int16_
 
 void drawIconQuad(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u, uint8_t v) {
     texturedQuad(arena, x, y, kIconWidth, kIconHeight, u, v, uint8_t(u + kIconTexWidth), uint8_t(v + kIconTexHeight),
-                 kNeutralHalf, selectClut(texture, kIconClut), texture.tpage);
+                 kIconNeutral, selectClut(texture, kIconClut), texture.tpage);
 }
 
 void drawDot(const uint32_t* position, const uint32_t* colour) {

@@ -38,7 +38,8 @@ void drawSpriteWithTPage(PrimitiveBuffer& arena, const TextureInfo& texture, int
 void drawTexturedQuad(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u, uint8_t v,
                       uint8_t textureWidth, uint8_t textureHeight, int16_t screenWidth, int16_t screenHeight,
                       uint8_t red, uint8_t green, uint8_t blue, int32_t clutIndex);
-// A 28 x 34 texel icon shown as 58 x 70 pixels with colour table 13.
+// A 28 x 34 texel icon shown as 58 x 70 pixels with colour table 13, in
+// the GPU's neutral colour 0x808080 (its texels unchanged).
 void drawIconQuad(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16_t y, uint8_t u, uint8_t v);
 
 // One pixel, from the current frame's arena; position x low, y high.

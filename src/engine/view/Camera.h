@@ -3,6 +3,7 @@
 // and the billboards, particles and blob shadows drawn from its axes.
 #pragma once
 
+#include <engine/math/CameraTransform.h>
 #include <engine/math/FixedPoint.h>
 #include <engine/math/Matrix33.h>
 #include <engine/model/ModelObject.h>
@@ -18,6 +19,14 @@ struct Camera {
     Angle yaw = 0;
     // World to view; row 2 is the view direction.
     Matrix33 rotation = Matrix33::identity();
+
+    // The pose cutscenes read and set: position, pitch and yaw.
+    CameraTransform pose() const { return {position, {pitch, yaw}}; }
+    void setPose(const CameraTransform& p) {
+        position = p.position;
+        pitch = p.rotation[0];
+        yaw = p.rotation[1];
+    }
 
     // RT = the camera rotation.
     void loadRotation() const;

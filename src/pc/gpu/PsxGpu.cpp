@@ -246,6 +246,10 @@ VramRect PsxGpu::displayRect() const {
     return {0, int16_t(displayTop(bufferIndex)), int16_t(kDisplayWidth), int16_t(kDisplayHeight)};
 }
 
+VramRect PsxGpu::previousDisplayRect() const {
+    return {0, int16_t(displayTop(1 - bufferIndex)), int16_t(kDisplayWidth), int16_t(kDisplayHeight)};
+}
+
 bool PsxGpu::uploadToVram(eastl::span<const uint16_t> pixels, const VramRect& rect) {
     if (rect.empty() || clipToVram(rect) != rect) return false;
     if (pixels.size() < size_t(rect.width) * size_t(rect.height)) return false;

@@ -79,6 +79,9 @@ public:
     // The E3, E4, E5 commands of the current display area (three words).
     void buildDrawEnvironment(uint32_t* words) const;
     VramRect displayRect() const;
+    // The display area of the other buffer index: the picture composed in the
+    // frame before this one.
+    VramRect previousDisplayRect() const;
 
     // Writes a block of 16-bit console pixels into both video memories; false
     // (nothing written) when the block leaves video memory or the buffer is

@@ -81,7 +81,7 @@ TEST_F(SpriteDrawTest, TexturedQuadStretchesItsTexelsOverTheScreenRectangle) {
                                                  texcoord(20, 6, 0x0229), at(10, 44), texcoord(5, 13), at(42, 44),
                                                  texcoord(20, 13)}));
     EXPECT_EQ(p[1].words,
-              (std::vector<uint32_t>{0x2E7F7F7F, at(1, 2), texcoord(3, 4, 0x200D), at(59, 2), texcoord(31, 4, 0x0229),
+              (std::vector<uint32_t>{0x2E808080, at(1, 2), texcoord(3, 4, 0x200D), at(59, 2), texcoord(31, 4, 0x0229),
                                      at(1, 72), texcoord(3, 38), at(59, 72), texcoord(31, 38)}));
 }
 

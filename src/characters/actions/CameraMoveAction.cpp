@@ -1,0 +1,56 @@
+#include "CameraMoveAction.h"
+#include "LerpAction.h"
+
+#include <engine/view/Camera.h>
+
+namespace {
+constexpr int32_t kHalfTurn = 1024;
+constexpr int32_t kTurn = 2048;
+
+Angle intoHalfTurns(Angle a) {
+    while (a > kHalfTurn) a -= kTurn;
+    while (a < -kHalfTurn) a += kTurn;
+    return a;
+}
+
+Fixed between(Fixed from, Fixed to, Fixed t) {
+    return Fixed::fromRaw(from.raw() + int32_t(int64_t(to.raw() - from.raw()) * t.raw() / 4096));
+}
+}  // namespace
+
+bool CameraMoveAction::start() {
+    elapsed = {};
+    from = camera->pose();
+    from.rotation[1] = intoHalfTurns(from.rotation[1]);
+    // A move of no duration lands at once, with nothing to divide by.
+    if (duration <= Fixed{}) {
+        camera->setPose(to);
+        return true;
+    }
+    return false;
+}
+
+void CameraMoveAction::update(Fixed dt) {
+    elapsed += dt;
+    camera->setPose(interpolate(from, to, lerpFraction(elapsed, duration)));
+}
+
+CameraTransform CameraMoveAction::interpolate(const CameraTransform& from, const CameraTransform& to, Fixed t) {
+    CameraTransform pose;
+    pose.position = {between(from.position.x, to.position.x, t), between(from.position.y, to.position.y, t),
+                     between(from.position.z, to.position.z, t)};
+    const int32_t a = t.raw() >> 2;
+    for (int i = 0; i < 2; ++i) {
+        if (a == 0) {
+            pose.rotation[i] = from.rotation[i];
+        } else if (a == kHalfTurn) {
+            pose.rotation[i] = to.rotation[i];
+        } else {
+            int32_t d = to.rotation[i] - from.rotation[i];
+            if (d > kHalfTurn) d -= kTurn;
+            if (d < -kHalfTurn) d += kTurn;
+            pose.rotation[i] = from.rotation[i] + d * a / kHalfTurn;
+        }
+    }
+    return pose;
+}

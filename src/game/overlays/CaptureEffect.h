@@ -1,0 +1,40 @@
+// The capture (mosaic) effect: the picture is copied aside, reduced to an
+// ever smaller size in a spare corner of video memory and stretched back
+// over the screen, so it breaks into coarser and coarser blocks (or, run
+// backwards, sharpens again).
+#pragma once
+
+#include <cstdint>
+
+// Where the effect keeps its pictures in video memory: the captured 320x240
+// picture, and the reduced one (at most 256x192).
+inline constexpr int16_t kCaptureAreaX = 704;
+inline constexpr int16_t kCaptureAreaY = 0;
+inline constexpr int16_t kReductionAreaX = 320;
+inline constexpr int16_t kReductionAreaY = 256;
+
+// The reduced picture's size for a step, and the column where its two
+// halves meet (a texture page is 256 texels wide, the picture 320).
+struct CaptureSize {
+    int32_t width;
+    int32_t height;
+    int32_t split;
+};
+// 320x240 shrunk by 0.8 per step, step + 1 times; at most 256x192, at least
+// 4x3; a negative step gives 256x192.
+CaptureSize captureSize(int32_t step);
+
+// Copies the picture shown last frame (the display buffer at `sourceTop`)
+// into the capture area, over a black fill.
+void chainCaptureCopy(int16_t sourceTop);
+
+// Draws the captured picture reduced to `size` into the reduction area.
+void chainCaptureReduction(const CaptureSize& size);
+
+// Over the display buffer being drawn: its draw environment, a black fill,
+// and the reduced picture stretched over the whole screen.
+void chainCaptureStretch(const CaptureSize& size);
+
+// The top row of the display buffer the GPU showed last frame: the one it
+// is not drawing into now.
+int16_t lastShownBufferTop();
