@@ -37,6 +37,7 @@ constexpr uint8_t blue(uint32_t c) { return uint8_t(c >> 16); }
 
 // GP0 E1 with a texture-page word; E6 mask settings.
 constexpr uint32_t drawMode(gp0::DrawModeWord mode) { return mode.command(); }
+constexpr uint32_t drawMode(uint16_t page) { return gp0::DrawModeWord{page}.command(); }
 inline constexpr uint32_t kMaskOff = gp0::MaskWord::make(false, false).raw;
 // Every pixel drawn gets its mask bit, and masked pixels are not drawn over.
 inline constexpr uint32_t kMaskSetAndCheck = gp0::MaskWord::make(true, true).raw;
