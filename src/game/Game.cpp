@@ -1,35 +1,31 @@
 #include "Game.h"
 
-#include <engine/view/GteLoad.h>
-#include <engine/vram/VramManager.h>
 #include <pc/Audio/IAudioManager.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
-#include <pc/gte/Gte.h>
 #include <pc/input/PadManager.h>
+
+FramePackets gameFramePackets;
+const Font* defaultFont = nullptr;
 
 Game::Game() {
     for (const char* id : {"korum", "korum_bw", "korum_sw"})
         levelFileNames[hashName(id)] = eastl::string(id) + ".lvl";
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // Lists still playing keep steps that point at this game; they go while
+    // it is whole, not later with the registry.
+    clearActionLists();
+    levelScript.reset();
+    // Globals destroyed after the game must not reach into it.
+    if (::audioManager == &audioManager) ::audioManager = nullptr;
+    if (::trackerMusicPlayer == &trackerMusicPlayer) ::trackerMusicPlayer = nullptr;
+    if (PadManager::actionMapping == &actionMapping) PadManager::actionMapping = nullptr;
+    if (gpu == &psxGpu) gpu = nullptr;
+    if (framePackets == &gameFramePackets) framePackets = nullptr;
+}
 
 eastl::unique_ptr<LevelScript> createPlainLevelScript(Game& game, StringHash) {
     return eastl::make_unique<LevelScript>(game);
 }
 
-void Game::prepare() {
-    setWindowTitle(kTitle);
-    gpu = &psxGpu;
-    PadManager::actionMapping = &actionMapping;
-    ::audioManager = &audioManager;
-    ::trackerMusicPlayer = &trackerMusicPlayer;
-    gteSetGameScreen();
-    cdLoader.resourceCache = &resourceCache;
-    cdLoader.vramManager = &vramManager;
-    vramManager.gpu = &psxGpu;
-    eastl::function<void()> afterLayout = [] {};
-    cdLoader.loadLayout(afterLayout);
-}
-
-void Game::update() {}

@@ -15,7 +15,7 @@
 #include <game/screens/ZiboScreen.h>
 #include <game/ui/DialogueBox.h>
 
-#include <characters/CharacterObject.h>
+#include <characters/character/CharacterObject.h>
 #include <engine/core/HashedString.h>
 #include <engine/core/StringHash.h>
 #include <engine/debug/DebugMenu.h>
@@ -28,6 +28,7 @@
 #include <engine/math/FixedPoint.h>
 #include <engine/math/Vector.h>
 #include <engine/model/Animation.h>
+#include <engine/packets/FramePackets.h>
 #include <engine/view/Camera.h>
 #include <engine/vram/TextureInfo.h>
 #include <pc/app/PCApplication.h>
@@ -69,6 +70,13 @@ struct PersistentSounds {
     int32_t lay_egg = 0;
 };
 
+// The loading screen's own clock: frames since the start of the run and the
+// phase of its dots.
+struct LoadingScreenState {
+    int32_t frame = 0;
+    int32_t dots = 0;
+};
+
 // A camera pose to come back to.
 struct CameraPose {
     psyqo::Vec3 position;
@@ -83,6 +91,11 @@ struct WrapBox {
     psyqo::Vec3 max;
 };
 
+// The packet arenas and ordering tables of the two frames in flight.
+extern FramePackets gameFramePackets;
+// The font the frame draw prints with; set once the fonts are loaded.
+extern const Font* defaultFont;
+
 class Game : public PCApplication {
 public:
     static constexpr const char* kTitle = "Korum Velsa PS";
@@ -95,11 +108,24 @@ public:
     // --- Frame driver and game states (game/flow/FrameDriver.cpp) ---
     void prepare() override;
     void update() override;
+    // The frame decision at a given reading of the GPU clock.
+    void updateAt(uint32_t now);
     void runFrame();
     void processDebugMenuToggle();
+    void processDebugMenuInput(bool openedThisFrame);
+    void leavePhotoMode();
     void processStateInput();
-    void processGameplayInput();
     void drawState();
+
+    // --- Gameplay input (game/flow/GameplayInput.cpp) ---
+    void processGameplayInput();
+    void interactWithTrigger(const Trigger& trigger);
+    void turnFollowCamera();
+    void moveFirstPerson();
+    void moveThirdPerson();
+
+    // --- Loading and kalimba screens (game/flow/LoadingScreen.cpp, KalimbaScreen.cpp) ---
+    void chainClearScreen(uint32_t colour);
     void drawLoadingScreen();
     void drawKalimbaScreen();
 
@@ -107,18 +133,27 @@ public:
     void updateState(Fixed dt);
     void updateLoading(Fixed dt);
     void updateTransitionStep(Fixed dt);
-    void updateGameplay(Fixed dt);
-    void updatePauseBlink(Fixed dt);
     void updateCaptureCountdown(Fixed dt);
     void updatePromptSlide(Fixed dt);
+    void updateGameplay(Fixed dt);
+    void updateNpcs(Fixed dt);
+    void updateParticles(Fixed dt);
 
     // --- Resource loading (game/flow/ResourceLoading.cpp) ---
+    // Each entry point throws "Another loading is in progress!" while the
+    // loader still holds requests, and changes nothing then.
     void loadPersistentResources();
     void loadPersistentSounds();
     void loadNewLevel(StringHash level);
     void finishLevelLoad(StringHash level);
     void reloadLevel();
     void loadNewResources(eastl::function<void()> callback);
+    void requireIdleLoader() const;
+    void startLoading();
+    void replaceLevelScript(StringHash level);
+    void evictUnusedTextures();
+    void evictUnusedModels();
+    void evictUnusedSounds();
 
     // --- Level transitions and gameplay start (game/flow, game/player) ---
     void updateLevelTransition();
@@ -127,21 +162,45 @@ public:
     void initGameplay();
     void updatePlayer(Fixed dt);
 
+    // --- Action lists (game/actions) ---
+    static bool isActionListPlaying(StringHash name);
+    static void stopActionList(StringHash name);
+    void updateActionLists(Fixed dt);
+    // Drops every playing list while the game they point at is still whole.
+    static void clearActionLists();
+
     // --- Camera modes (game/camera) ---
     void updateCamera();
+    psyqo::Vec3 cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const;
     void setFPSMode(bool on);
     void processFreeCameraInput(Fixed dt);
+    void playPoseCutscene();
 
     // --- Frame draw and overlays (game/render, game/overlays) ---
     void render(bool resetArena);
+    void renderCharacters();
+    void drawOverlays();
+    void drawPhotoCaption();
     void drawScreenFade();
     void drawCaptureEffect();
 
-    // --- Items (game/items) ---
-    void playRefuseSound();
-    void setPlayerModel(StringHash model);
+    // --- Particles (game/particles) ---
+    void initParticleEmitters();
 
-    // --- Debug menu (game/screens) ---
+    // --- Items (game/items) ---
+    void addItem(KV::Item item);
+    void removeItem(KV::Item item);
+    void setPlayerModel(StringHash model);
+    void onItemEquipped(KV::Item item);
+    void onItemUnequipped(KV::Item item, bool withFlash);
+    void onItemSelected(KV::Item item);
+    void playRefuseSound();
+    void playEquipItemCutscene(KV::Item item, bool equip, bool restoreControl);
+    void leaveSnowmanForm();
+
+    // --- Screens: mini-game prompt, debug menu (game/screens) ---
+    void processPromptInput();
+    void drawPromptPanel();
     void updateDebugMenu();
 
     // --- Cutscenes the frame driver starts ---
@@ -201,6 +260,8 @@ public:
     int32_t followDistance = 1966;
     bool firstPersonActive = false;
     CameraPose firstPersonReturnPose;
+    // The follow camera's projection distance, eased in 4.12 between frames.
+    Fixed followProjection = Fixed::fromInt(250);
 
     // Level transition.
     LevelTransitionState levelTransitionState = LevelTransitionState::WaitFadeOut;
@@ -226,6 +287,9 @@ public:
     // Debugging and control.
     bool debugOverlayEnabled = false;
     bool freeCameraActive = false;
+    // The camera angles the free camera started from.
+    Angle freeCameraReturnPitch = 0;
+    Angle freeCameraReturnYaw = 0;
     bool collisionEnabled = true;
     bool playerControl = true;
     DebugMenu debugMenu;
@@ -261,6 +325,7 @@ public:
     PauseMenu pauseMenu;
     KVMainMenuScreen mainMenu;
     bool showLoadingScreen = true;
+    LoadingScreenState loadingScreen;
 
     // Music.
     eastl::string levelSongName;
@@ -351,5 +416,7 @@ public:
     // 4.12 pixels; -4096 = no iris.
     Fixed irisRadius = Fixed::fromRaw(-4096);
     bool irisWobble = false;
+    // Where the wobbling iris centre is on its small circle.
+    int32_t irisWobblePhase = 0;
     WrapBox wrapBox;
 };

@@ -7,7 +7,7 @@ set -uo pipefail
 EXE=$1
 . "$(dirname "$0")/lib.bash"
 
-private_copy "$EXE" shaders assets
+private_copy "$EXE" shaders assets data
 GAME=$COPY
 BINDINGS=$WORK/assets/input_bindings.json
 NOT_FOUND="assets/input_bindings.json was not found - using default bindings..."

@@ -10,7 +10,7 @@ EXE=$2
 . "$(dirname "$0")/lib.bash"
 
 # A private copy, so the run writes its settings file nowhere shared.
-private_copy "$EXE" shaders assets
+private_copy "$EXE" shaders assets data
 
 ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
 pid=$!

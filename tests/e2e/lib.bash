@@ -17,7 +17,7 @@ fail() {
 }
 
 # private_copy PROGRAM DIR...: copies the program and the named folders beside
-# it (shaders, assets) into a fresh folder $WORK, so a run reads and writes its
+# it (shaders, assets, the game data) into a fresh folder $WORK, so a run reads and writes its
 # files nowhere shared; sets LOG, and on exit kills $pid and removes $WORK.
 private_copy() {
     local program=$1 dir

@@ -131,7 +131,7 @@ bool standsOnGround(Level& level, const psyqo::Vec3& p) {
         const GridPartition& grid = level.gridPartitions[size_t(mesh->gridPartition)];
         const psyqo::Vec3 o = toLocalSpace(p, object.position, object.yaw);
         const int32_t size = grid.cellSize.raw();
-        const auto cell = grid.cells.find(GridPartition::cellKey(int16_t(o.x.raw() / size), int16_t(o.z.raw() / size)));
+        const auto cell = grid.cells.find(GridPartition::cellKey(gridCellOf(o.x.raw(), size), gridCellOf(o.z.raw(), size)));
         if (cell == grid.cells.end()) continue;
         auto hits = [&](const ShortVector& a, const ShortVector& b, const ShortVector& c) {
             psyqo::Vec3 hit;

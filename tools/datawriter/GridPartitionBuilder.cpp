@@ -1,5 +1,8 @@
 #include "DataWriter.h"
 
+#include <engine/level/GridPartition.h>
+#include <engine/math/Vector.h>
+
 #include <algorithm>
 #include <map>
 #include <stdexcept>
@@ -18,9 +21,13 @@ void buildGridPartition(const MeshDesc& mesh, GridPartitionDesc& partition) {
             minX = std::min<int>(minX, v.x), maxX = std::max<int>(maxX, v.x);
             minZ = std::min<int>(minZ, v.z), maxZ = std::max<int>(maxZ, v.z);
         }
-        for (int row = minZ / partition.cellSize; row <= maxZ / partition.cellSize; ++row) {
-            for (int column = minX / partition.cellSize; column <= maxX / partition.cellSize; ++column) {
-                const int32_t key = int32_t(uint32_t(uint16_t(row)) << 16 | uint16_t(column));
+        // Cells as the game finds them for a point: the same rule, not C's
+        // division, which would put faces left of 0 one cell off.
+        const int lastRow = gridCellOf(maxZ, partition.cellSize);
+        const int lastColumn = gridCellOf(maxX, partition.cellSize);
+        for (int row = gridCellOf(minZ, partition.cellSize); row <= lastRow; ++row) {
+            for (int column = gridCellOf(minX, partition.cellSize); column <= lastColumn; ++column) {
+                const int32_t key = GridPartition::cellKey(int16_t(column), int16_t(row));
                 (isQuad ? cells[key].quads : cells[key].triangles).push_back(index);
             }
         }

@@ -1,6 +1,6 @@
 #include "DebugOverlay.h"
 
-#include <characters/WanderBehaviour.h>
+#include <characters/ai/WanderBehaviour.h>
 
 #include <engine/level/Level.h>
 #include <engine/view/Camera.h>
@@ -23,10 +23,10 @@ void drawCollisionShapes(const DebugOverlayScene& scene) {
 
     drawDebugLevelShapes(camera, scene.level);
 
-    drawDebugSphere(camera, player.collisionSphere, kPlayerSphere);
-    for (const CharacterObject& npc : scene.npcs) drawDebugSphere(camera, npc.collisionSphere, kNpcSphere);
+    drawDebugSphere(camera, Sphere{player.sphereCentre, player.sphereRadius}, kPlayerSphere);
+    for (const CharacterObject& npc : scene.npcs) drawDebugSphere(camera, Sphere{npc.sphereCentre, npc.sphereRadius}, kNpcSphere);
     const bool idle = scene.targetedNpc == -1 && scene.currentTrigger == -1;
-    drawDebugSphere(camera, player.interactionSphere, idle ? kInteractionIdle : kInteractionBusy);
+    drawDebugSphere(camera, Sphere{player.upperCentre, player.upperRadius}, idle ? kInteractionIdle : kInteractionBusy);
 }
 
 void drawWanderArea(const Camera& camera, const CharacterObject& npc, const WanderBehaviour& wander) {
@@ -54,7 +54,7 @@ void drawDebugOverlay(const DebugOverlayScene& scene) {
     const CharacterObject& player = scene.player;
     drawDebugCollisionFaces(scene.camera, scene.level, scene.lastCollision,
                             [&player](const GridPartition& partition, const StaticObject& object) {
-                                return player.testColliderSpan(partition, object.position, object.yaw);
+                                return player.getSphereCells(partition, object.position, object.yaw);
                             });
     drawAiAreas(scene);
 }

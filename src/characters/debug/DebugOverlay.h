@@ -5,7 +5,7 @@
 // ordering table, so it draws over the scene.
 #pragma once
 
-#include <characters/CharacterObject.h>
+#include <characters/character/CharacterObject.h>
 
 #include <engine/debug/DebugDraw.h>
 

@@ -10,6 +10,7 @@ struct Font;
 
 struct DebugMenu {
     const Font* font = nullptr;
+    bool open = false;
     // Index of the highlighted line.
     int32_t cursor = 0;
     // Set in the frame the player confirms the highlighted line.
@@ -19,4 +20,9 @@ struct DebugMenu {
     // Lines printed this frame; the menu resets it at the start of a frame.
     int32_t lineCount = 0;
     eastl::string line;
+    // Cross or Start pressed this frame.
+    bool selectPressed = false;
+    // Triangle pressed this frame.
+    bool backPressed = false;
+    int32_t page = 0;
 };

@@ -322,6 +322,7 @@ void Level::takeContents(Level& other) {
     blockMeshes = std::move(other.blockMeshes);
     songName = std::move(other.songName);
     gridPartitions = std::move(other.gridPartitions);
+    floorHeight = other.floorHeight;
 }
 
 Level& Level::operator=(Level&& other) noexcept {

@@ -47,6 +47,10 @@ public:
     eastl::vector<BlockMesh> blockMeshes;
     eastl::string songName;
     eastl::vector<GridPartition> gridPartitions;
+    // A flat floor no character sinks below. The file does not hold one: it
+    // lies far under every level unless the game sets it.
+    static constexpr int32_t kNoFloorHeight = -40960000;
+    int32_t floorHeight = kNoFloorHeight;
 
     Level() = default;
     Level(Level&& other) noexcept { takeContents(other); id = other.id; }

@@ -39,7 +39,7 @@ template <>
 uint32_t Vec3::divideXZ(Scalar s) const {
     // A zero cell size means one cell holding everything.
     if (s.raw() == 0) return 0;
-    auto cell = [s](Scalar c) { return uint16_t(int16_t((c / s).raw() >> 12)); };
+    auto cell = [s](Scalar c) { return uint16_t(gridCellOf(c.raw(), s.raw())); };
     return uint32_t(cell(x)) | (uint32_t(cell(z)) << 16);
 }
 

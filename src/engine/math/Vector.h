@@ -6,6 +6,15 @@
 
 #include <cstdint>
 
+// The grid cell of one coordinate for a cell size (both 4.12): the fixed
+// quotient (its magnitude floored) shifted down arithmetically, so cells left
+// of 0 start at -1. The game's collision and the data writer's grid builder
+// both place faces and points with it, so that they agree.
+constexpr int16_t gridCellOf(int32_t coordinate, int32_t cellSize) {
+    if (cellSize == 0) return 0;
+    return int16_t(Fixed::divideRaw(coordinate, cellSize) >> 12);
+}
+
 namespace psyqo {
 
 template <unsigned N, unsigned precisionBits = 12, typename T = int>

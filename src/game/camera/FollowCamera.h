@@ -18,10 +18,6 @@ struct FollowGoal {
 // moves on both axes; otherwise (1147, 250).
 FollowGoal followGoal(bool onChairItem, bool running, Fixed velocityX, Fixed velocityZ);
 
-// Moves value toward target: half the difference, limited to maxStep, and
-// minStep once half the difference is that small; never past the target.
-void approachStep(int32_t& value, int32_t target, int32_t maxStep, int32_t minStep);
-
 // One frame of the projection distance's easing toward a whole-number goal,
 // one whole unit per frame at most. The eased value stays in 4.12 between
 // frames: rounding it to a whole number every frame would stall it one unit

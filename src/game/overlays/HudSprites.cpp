@@ -2,7 +2,7 @@
 
 #include "Notification.h"
 
-#include <characters/CharacterObject.h>
+#include <characters/character/CharacterObject.h>
 #include <engine/draw2d/SpriteDraw.h>
 #include <engine/view/Camera.h>
 #include <engine/view/GteLoad.h>

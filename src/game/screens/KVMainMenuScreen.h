@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class Game;
+
 struct KVMainMenuScreen {
     int32_t cursor = 0;
     // Opened from the Instructions item rather than at start-up.
@@ -25,4 +27,8 @@ struct KVMainMenuScreen {
     int32_t state = 0;
     Fixed pageGap = Fixed::fromRaw(1024);
     Fixed timer;
+
+    void handleInput(Game& game);
+    void update(Game& game, Fixed dt);
+    void draw(Game& game);
 };

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class Game;
+
 struct PauseMenu {
     // 0 main page, 1 item page.
     int32_t page = 0;
@@ -13,4 +15,8 @@ struct PauseMenu {
     bool blink = false;
     Fixed blinkPeriod = Fixed::fromRaw(614);
     Fixed blinkTimer;
+
+    void updateBlink(Fixed dt);
+    void handleInput(Game& game);
+    void draw(Game& game);
 };

@@ -38,7 +38,7 @@ bool voiceFree(int voice) {
 }  // namespace
 
 int playSFX(const SoundHandle& handle, uint16_t pitch, uint16_t volume, bool reverb) {
-    if (handle == 0) {
+    if (handle == 0 || !isSoundRegistered(int32_t(handle))) {
         std::puts("[ERROR] playSFX: the sound was not loaded");
         return -1;
     }
@@ -54,6 +54,10 @@ int playSFXNoReverb(const SoundHandle& handle, uint16_t pitch, uint16_t volume) 
 
 int playSFXOnVoice(int voice, const SoundHandle& handle, uint16_t pitch, uint16_t volume, bool reverb) {
     if (!validVoice(voice)) return voice;
+    if (!isSoundRegistered(int32_t(handle))) {
+        std::puts("[ERROR] playSFX: the sound was not loaded");
+        return -1;
+    }
     const std::string& path = registeredSoundPath(int32_t(handle));
     voiceSoundIds[size_t(voice)] = audioManager->playSound(path);
     Sound* sound = voiceSound(voice);

@@ -22,3 +22,7 @@ int32_t registerSound(const std::string& hostPath) {
 }
 
 const std::string& registeredSoundPath(int32_t handle) { return registry().paths.at(handle); }
+
+void unregisterSound(int32_t handle) { registry().paths.erase(handle); }
+
+bool isSoundRegistered(int32_t handle) { return registry().paths.count(handle) != 0; }

@@ -1,8 +1,8 @@
 #include "DebugFont.h"
 #include "DrawFixture.h"
 
-#include <characters/CharacterObject.h>
-#include <characters/WanderBehaviour.h>
+#include <characters/character/CharacterObject.h>
+#include <characters/ai/WanderBehaviour.h>
 #include <characters/debug/DebugOverlay.h>
 
 #include <engine/level/Level.h>
@@ -87,8 +87,10 @@ TEST_F(DebugOverlayTest, CollisionShapesColourTriggersAndSpheresByState) {
     Trigger other = interact;
     other.type = Trigger::Door;
     level.triggers = {inside, interact, other};
-    player.collisionSphere = {psyqo::Vec3::fromRaw(0, 0, 3000), Fixed::fromRaw(100)};
-    player.interactionSphere = {psyqo::Vec3::fromRaw(0, 0, 3100), Fixed::fromRaw(100)};
+    player.sphereCentre = psyqo::Vec3::fromRaw(0, 0, 3000);
+    player.sphereRadius = Fixed::fromRaw(100);
+    player.upperCentre = psyqo::Vec3::fromRaw(0, 0, 3100);
+    player.upperRadius = Fixed::fromRaw(100);
     currentTrigger = 2;
     drawDebugOverlay(scene(true));
     std::vector<uint32_t> lineColours;
@@ -121,7 +123,8 @@ TEST_F(DebugOverlayTest, FacesOfTheCellsUnderThePlayerWithTheLastHitInGreen) {
     object.rotation = Matrix33::identity();
     object.position = psyqo::Vec3::fromRaw(0, -200, 2000);
     object.part.mesh = &mesh;
-    player.collisionSphere = {psyqo::Vec3::fromRaw(500, -200, 2500), Fixed::fromRaw(100)};
+    player.sphereCentre = psyqo::Vec3::fromRaw(500, -200, 2500);
+    player.sphereRadius = Fixed::fromRaw(100);
     lastCollision = {0, 1, true, psyqo::Vec3::fromRaw(0, 0, 50)};
     drawDebugOverlay(scene());
     const auto p = chained();
@@ -135,7 +138,7 @@ TEST_F(DebugOverlayTest, FacesOfTheCellsUnderThePlayerWithTheLastHitInGreen) {
     packets = std::make_unique<FramePackets>();
     framePackets = packets.get();
     testGpu.head = testGpu.tail = nullptr;
-    player.collisionSphere.centre = psyqo::Vec3::fromRaw(0, -200, 2000);
+    player.sphereCentre = psyqo::Vec3::fromRaw(0, -200, 2000);
     lastCollision.objectIndex = -1;
     drawDebugOverlay(scene());
     EXPECT_EQ(chained().size(), 3u + 3 + 5 + 3);  // cells (-1,-1), (-1,0) empty, (0,-1) empty, (0,0)

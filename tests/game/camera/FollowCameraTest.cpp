@@ -27,25 +27,6 @@ TEST(FollowCameraTest, GoalsFollowTheChairAndRunningOnBothAxes) {
     }
 }
 
-TEST(FollowCameraTest, ApproachHalvesTheGapWithinItsStepsAndNeverOvershoots) {
-    struct Case {
-        int32_t value, target, maxStep, minStep, expected;
-    };
-    const Case cases[] = {
-        {1966, 1147, 8, 4, 1958},  // half the gap, limited to 8
-        {1150, 1147, 8, 4, 1147},  // the minimum step would pass the target
-        {1140, 1147, 8, 4, 1144},  // half of 7 is 3: the minimum step of 4
-        {0, 100, 82, 1, 50},
-        {0, 1, 82, 1, 1},
-        {-50, -50, 8, 4, -50},
-    };
-    for (const Case& c : cases) {
-        int32_t v = c.value;
-        approachStep(v, c.target, c.maxStep, c.minStep);
-        EXPECT_EQ(v, c.expected) << c.value << "->" << c.target;
-    }
-}
-
 // The distance settles exactly on each goal from each other one; eased as a
 // whole number rounded every frame it would stop one unit short (201, 251).
 TEST(FollowCameraTest, ProjectionDistanceEasesAllTheWayToItsGoal) {

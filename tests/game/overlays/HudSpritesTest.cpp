@@ -1,6 +1,6 @@
 #include "DrawFixture.h"
 
-#include <characters/CharacterObject.h>
+#include <characters/character/CharacterObject.h>
 #include <game/overlays/HudSprites.h>
 #include <game/overlays/Notification.h>
 

@@ -140,8 +140,14 @@ TEST_F(SoundEffectVoicesTest, UnloadedHandleTouchesNoVoice) {
     EXPECT_TRUE(fake.played.empty());
 }
 
-TEST_F(SoundEffectVoicesTest, UnregisteredHandleThrows) {
-    EXPECT_THROW(playSFX(SoundHandle(0x7fffffff), 0, kFullVolume, false), std::out_of_range);
+TEST_F(SoundEffectVoicesTest, AHandleNeverRegisteredOrLetGoOfPlaysNothing) {
+    EXPECT_EQ(playSFX(SoundHandle(0x7fffffff), 0, kFullVolume, false), -1);
+    const auto handle = SoundHandle(registerSound("sounds/door_open.wav"));
+    unregisterSound(int32_t(handle));
+    EXPECT_EQ(playSFX(handle, 0, kFullVolume, false), -1);
+    EXPECT_EQ(playSFXOnVoice(3, handle, 0, kFullVolume, false), -1);
+    EXPECT_TRUE(fake.played.empty());
+    EXPECT_EQ(voiceSoundIds[3], -1);
 }
 
 TEST_F(SoundEffectVoicesTest, SamePathTwiceGivesTwoHandlesForOneFile) {

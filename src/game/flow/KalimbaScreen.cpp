@@ -1,0 +1,29 @@
+// The kalimba screen: two rows of icons scrolling in opposite directions.
+#include <game/Game.h>
+
+#include <engine/draw2d/SpriteDraw.h>
+#include <engine/packets/FramePackets.h>
+
+namespace {
+
+constexpr int32_t kIconsPerRow = 8;
+constexpr int32_t kIconSpacing = 80;
+constexpr int32_t kScreenWidth = 320;
+constexpr int32_t kIconWidthInTexture = 29;
+
+}  // namespace
+
+void Game::drawKalimbaScreen() {
+    PrimitiveBuffer& arena = currentPrimitiveBuffer();
+    arena.reset();
+    chainClearScreen(0);
+    if (kalimbaScroll[0] < -kScreenWidth) kalimbaScroll[0] = 0;
+    if (kalimbaScroll[1] > kScreenWidth) kalimbaScroll[1] = 0;
+    for (int32_t j = 0; j < kIconsPerRow; ++j)
+        drawIconQuad(arena, uiTexture, int16_t(j * kIconSpacing + kalimbaScroll[0]), 25,
+                     uint8_t((j % 4) * kIconWidthInTexture), 64);
+    for (int32_t j = 0; j < kIconsPerRow; ++j)
+        drawIconQuad(arena, uiTexture, int16_t((j - 4) * kIconSpacing + kalimbaScroll[1]), 145,
+                     uint8_t((j % 4) * kIconWidthInTexture), 99);
+    if (screenFade != 0) drawScreenFade();
+}

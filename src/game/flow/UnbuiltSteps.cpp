@@ -1,0 +1,57 @@
+// Steps the frame calls whose own code lives with another concern and has
+// not been written yet. Each does nothing; a concern that defines one of them
+// deletes its line here.
+#include <game/Game.h>
+
+void Game::updateLevelTransition() {}
+void Game::switchLevel(StringHash, StringHash, bool) {}
+void Game::teleportToSpawn(StringHash) {}
+// Only what the start-up needs to reach the main menu.
+void Game::initGameplay() {
+    const auto ui = resourceCache.textures.find(hashName("korum_ui.tim"));
+    if (ui != resourceCache.textures.end()) uiTexture = ui->second.texture;
+    gameInitialized = true;
+    gameState = GameState::MainMenu;
+    level = Level();
+    previousLevel = StringHash();
+}
+void Game::updatePlayer(Fixed) {}
+
+bool Game::isActionListPlaying(StringHash) { return false; }
+void Game::stopActionList(StringHash) {}
+void Game::updateActionLists(Fixed) {}
+void Game::clearActionLists() {}
+
+void Game::updateCamera() {}
+void Game::setFPSMode(bool) {}
+void Game::processFreeCameraInput(Fixed) {}
+
+void Game::render(bool) {}
+void Game::drawScreenFade() {}
+void Game::drawCaptureEffect() {}
+
+void Game::playRefuseSound() {}
+void Game::setPlayerModel(StringHash) {}
+
+void Game::processPromptInput() {}
+void Game::drawPromptPanel() {}
+void Game::updateDebugMenu() {}
+
+void Game::playInteractObjectCutscene() {}
+void Game::playGetOutOfBedCutscene() {}
+void Game::playStandUpCutscene() {}
+void Game::playSitDownCutscene() {}
+void Game::playTransformCutscene(bool) {}
+void Game::playerPinchCheekCutscene() {}
+void Game::playPickupEggCutscene(StringHash) {}
+void Game::playLayEggCutscene() {}
+void Game::playKalimbaExitCutscene() {}
+
+void KVMainMenuScreen::handleInput(Game&) {}
+void KVMainMenuScreen::update(Game&, Fixed) {}
+void KVMainMenuScreen::draw(Game&) {}
+void PauseMenu::updateBlink(Fixed) {}
+void PauseMenu::handleInput(Game&) {}
+void PauseMenu::draw(Game&) {}
+void ZiboScreen::update(Game&, Fixed) {}
+void ZiboScreen::draw(Game&) {}
