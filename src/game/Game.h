@@ -91,6 +91,11 @@ struct WrapBox {
     psyqo::Vec3 max;
 };
 
+class ActionList;
+namespace actions {
+class ActionListBuilder;
+}
+
 // The packet arenas and ordering tables of the two frames in flight.
 extern FramePackets gameFramePackets;
 // The font the frame draw prints with; set once the fonts are loaded.
@@ -162,13 +167,6 @@ public:
     void initGameplay();
     void updatePlayer(Fixed dt);
 
-    // --- Action lists (game/actions) ---
-    static bool isActionListPlaying(StringHash name);
-    static void stopActionList(StringHash name);
-    void updateActionLists(Fixed dt);
-    // Drops every playing list while the game they point at is still whole.
-    static void clearActionLists();
-
     // --- Camera modes (game/camera) ---
     void updateCamera();
     psyqo::Vec3 cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const;
@@ -202,6 +200,21 @@ public:
     void processPromptInput();
     void drawPromptPanel();
     void updateDebugMenu();
+
+    // --- Action lists and cutscene framing (game/flow/Cutscenes.cpp) ---
+    // The registry of playing lists (characters/actions/PlayingActionLists.h).
+    static void playActionList(ActionList&& list);
+    static void stopActionList(StringHash name);
+    static bool isActionListPlaying(StringHash name);
+    void updateActionLists(Fixed dt);
+    // Drops every playing list while the game their steps point at is whole.
+    static void clearActionLists();
+    // The first step of a cutscene that takes the game out of gameplay:
+    // everyone idle, the Cutscene state, the letterbox.
+    void beginCutscene(actions::ActionListBuilder& builder);
+    // Its last step: back to gameplay (unless a level switch is under way),
+    // the camera restored from cutsceneReturnPose when asked.
+    void endCutscene(actions::ActionListBuilder& builder, bool restoreCamera);
 
     // --- Cutscenes the frame driver starts ---
     void playInteractObjectCutscene();
@@ -262,6 +275,8 @@ public:
     CameraPose firstPersonReturnPose;
     // The follow camera's projection distance, eased in 4.12 between frames.
     Fixed followProjection = Fixed::fromInt(250);
+    // The pose a cutscene that ends with endCutscene(restoreCamera) returns to.
+    CameraPose cutsceneReturnPose;
 
     // Level transition.
     LevelTransitionState levelTransitionState = LevelTransitionState::WaitFadeOut;

@@ -1,6 +1,11 @@
 // The game object right after construction: the defaults the game flow,
 // the screens and the level table start from.
+#include <GameHarness.h>
+
 #include <game/Game.h>
+#include <pc/Audio/IAudioManager.h>
+#include <pc/Audio/TrackerMusicPlayer.h>
+#include <pc/input/PadManager.h>
 
 #include <gtest/gtest.h>
 
@@ -48,4 +53,19 @@ TEST(Game, KnowsTheFileOfEachOfItsThreeLevels) {
     EXPECT_EQ(game.levelFileNames.at(hashName("korum_sw")), "korum_sw.lvl");
     EXPECT_EQ(game.levelFileNames.count(hashName("korum_xx")), 0u);
     game.shutdown();
+}
+
+TEST(Game, LeavesNoServicePointerIntoItselfWhenDestroyed) {
+    {
+        GameHarness harness;
+        harness.prepare();
+        ASSERT_EQ(::audioManager, &harness.game().audioManager);
+        ASSERT_EQ(gpu, &harness.game().psxGpu);
+    }
+    // Globals destroyed after the game, and their closures, find nothing of it.
+    EXPECT_EQ(::audioManager, nullptr);
+    EXPECT_EQ(::trackerMusicPlayer, nullptr);
+    EXPECT_EQ(PadManager::actionMapping, nullptr);
+    EXPECT_EQ(gpu, nullptr);
+    EXPECT_EQ(framePackets, nullptr);
 }

@@ -67,8 +67,12 @@ void Level::relocateTextures(const VramManager& vram) {
     for (BillboardType& type : billboardTypes) {
         const TextureInfo* texture = lookup.find(type.textureId);
         if (!texture) continue;
-        if (!texture->clutAt(type.clut, type.clut))
+        uint16_t clut = 0;
+        if (!texture->clutAt(type.clut, clut)) {
             std::printf("[ERROR] texture %d has no colour table %d\n", int(type.textureId), int(type.clut));
+            continue;
+        }
+        type.clut = clut;
         type.texU0 = uint8_t(type.texU0 + texture->u);
         type.texU1 = uint8_t(type.texU1 + texture->u);
         type.texV0 = uint8_t(type.texV0 + texture->v);

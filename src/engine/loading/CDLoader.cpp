@@ -195,7 +195,14 @@ void CDLoader::uploadTexture(const char* name, size_t length, eastl::span<const 
     if (!vramManager) throw std::logic_error("the loader has no texture store");
     ByteReader reader(bytes, name);
     const TimImage tim = TimImage::read(reader);
-    out = vramManager->uploadTexture(std::string_view(name, length), tim, page);
-    if (!out.placed())
+    // The target keeps what it held unless the texture is placed.
+    TextureInfo placed;
+    try {
+        placed = vramManager->uploadTexture(std::string_view(name, length), tim, page);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(fmt::format("{}: {}", std::string_view(name, length), e.what()));
+    }
+    if (!placed.placed())
         throw std::runtime_error(fmt::format("{}: the texture could not be placed in video memory", name));
+    out = std::move(placed);
 }

@@ -153,8 +153,14 @@ template <class Face, size_t N>
 void relocateFace(Face& face, TexelCoord* const (&uvs)[N], TextureLookup& lookup) {
     const TextureInfo* texture = lookup.find(face.textureId);
     if (!texture) return;
-    if (!texture->clutAt(face.clutIndex, face.clut))
+    // A face naming a colour table its texture lacks is left as it was, not
+    // half moved onto a texture it cannot be drawn with.
+    uint16_t clut = 0;
+    if (!texture->clutAt(face.clutIndex, clut)) {
         std::printf("[ERROR] texture %d has no colour table %d\n", int(face.textureId), int(face.clutIndex));
+        return;
+    }
+    face.clut = clut;
     if (texture->u != 0 || texture->v != 0) {
         for (TexelCoord* uv : uvs) {
             uv->u = uint8_t(uv->u + texture->u);

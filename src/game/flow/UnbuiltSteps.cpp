@@ -17,11 +17,6 @@ void Game::initGameplay() {
 }
 void Game::updatePlayer(Fixed) {}
 
-bool Game::isActionListPlaying(StringHash) { return false; }
-void Game::stopActionList(StringHash) {}
-void Game::updateActionLists(Fixed) {}
-void Game::clearActionLists() {}
-
 void Game::updateCamera() {}
 void Game::setFPSMode(bool) {}
 void Game::processFreeCameraInput(Fixed) {}
@@ -37,7 +32,6 @@ void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 void Game::updateDebugMenu() {}
 
-void Game::playInteractObjectCutscene() {}
 void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
 void Game::playSitDownCutscene() {}

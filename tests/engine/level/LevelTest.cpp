@@ -296,7 +296,8 @@ TEST(Level, RelocationMovesFacesAndBillboardsOntoTheirTextures) {
     face.tpage = 0x0180 | 0x1F;
     mesh.quads = {face};
     d.model.meshes = {mesh};
-    d.billboardTypes = {{0x0040, 2, 5, 0, 1, 2, 3, 4}, {0x0040, 0, 99, 0, 1, 2, 3, 4}};
+    // The third names a colour table its texture does not have.
+    d.billboardTypes = {{0x0040, 2, 5, 0, 1, 2, 3, 4}, {0x0040, 0, 99, 0, 1, 2, 3, 4}, {0x0040, 7, 5, 0, 1, 2, 3, 4}};
     Level level;
     load(level, writeLevel(d).bytes);
 
@@ -327,7 +328,13 @@ TEST(Level, RelocationMovesFacesAndBillboardsOntoTheirTextures) {
     EXPECT_EQ(type.tpage, 0x0040 | 0x16);
     // A texture that is not placed leaves its records as they were.
     EXPECT_EQ(level.billboardTypes[1].texU0, 1);
-    EXPECT_EQ(printed, "[ERROR] texture 99 is not in video memory\n");
+    // So does a colour table the texture lacks: the type is not half moved.
+    const BillboardType& badClut = level.billboardTypes[2];
+    EXPECT_EQ(badClut.clut, 7);
+    EXPECT_EQ(badClut.texU0, 1);
+    EXPECT_EQ(badClut.texV1, 4);
+    EXPECT_EQ(badClut.tpage, 0x0040);
+    EXPECT_EQ(printed, "[ERROR] texture 99 is not in video memory\n[ERROR] texture 5 has no colour table 7\n");
 }
 
 TEST(Trigger, ContainsPointsOnItsBoundsAndNoneBeyond) {

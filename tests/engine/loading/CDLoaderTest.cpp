@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,6 +256,52 @@ TEST_F(LoaderTest, ErrorsLeaveTheRequestAtTheFront) {
         EXPECT_EQ(loader.queue.front().name, c.name);
         EXPECT_FALSE(ranAfter);
         EXPECT_TRUE(cache.textures.empty());
+    }
+}
+
+TEST_F(LoaderTest, AFailedPlacementNamesTheFileAndLeavesTheTargetAsItWas) {
+    Disc disc("loader-placement");
+    disc.add("pic.tim", writeTim(smallTexture(5)).bytes);
+    disc.add("tall.tim", writeTim(smallTexture(6, 16, 300)).bytes);
+    disc.load(loader);
+
+    struct Case {
+        const char* name;
+        const char* file;
+        std::function<void(VramManager&)> breakVram;
+        std::string error;
+    } cases[] = {
+        {"upload rejected", "pic.tim",
+         [](VramManager& v) { v.uploadTarget = [](eastl::span<const uint16_t>, const VramRect&) { return false; }; },
+         "pic.tim: video memory rejected an upload of "},
+        {"no room for colour tables", "pic.tim",
+         [](VramManager& v) {
+             for (ClutAllocator& region : v.clutRegions)
+                 for (size_t i = 0; i < region.freeSlots.size(); ++i) region.freeSlots[i] = false;
+         },
+         "pic.tim: Failed to upload CLUT - no space left"},
+        {"too tall to place", "tall.tim", [](VramManager&) {}, "tall.tim: the texture could not be placed in video memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VramManager fresh;
+        fresh.uploadTarget = [](eastl::span<const uint16_t>, const VramRect&) { return true; };
+        c.breakVram(fresh);
+        loader.vramManager = &fresh;
+        TextureInfo target;
+        target.tpage = 0x1234;
+        target.id = 77;
+        target.width = 32;
+        loader.queue.clear();
+        loader.queueRequest(request(c.file, CDLoader::RequestKind::Texture, &target, 255));
+        testing::internal::CaptureStdout();
+        const std::string error = errorOf([&] { loader.processNextFileToLoad(); });
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error);
+        EXPECT_EQ(target.tpage, 0x1234);
+        EXPECT_EQ(target.id, 77);
+        EXPECT_EQ(target.width, 32);
+        loader.vramManager = &vram;
     }
 }
 

@@ -93,7 +93,12 @@ TEST(Model, RelocationFollowsThePlacedTexture) {
     b.uvs = {Uv{1, 1}, Uv{1, 1}, Uv{1, 1}, Uv{1, 1}};
     TexturedFaceDesc missing = face(3, 7);
     missing.uvs = {Uv{9, 9}, Uv{9, 9}, Uv{9, 9}};
-    mesh.triangles = {a, missing};
+    // Names a colour table its texture does not have.
+    TexturedFaceDesc badClut = face(3, 5);
+    badClut.uvs = {Uv{7, 7}, Uv{7, 8}, Uv{8, 7}};
+    badClut.clutIndex = 3;
+    badClut.tpage = 0x1F;
+    mesh.triangles = {a, missing, badClut};
     mesh.quads = {b};
     ModelDesc d;
     d.meshes = {mesh};
@@ -116,9 +121,11 @@ TEST(Model, RelocationFollowsThePlacedTexture) {
     single.clut = 0x1234;
     vram.textures[6] = single;
 
+    const TexturedTriangle unplaceable = model.meshes[0].texturedTriangles[2];
     testing::internal::CaptureStdout();
     model.relocateTextures(vram);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[ERROR] texture 7 is not in video memory\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "[ERROR] texture 7 is not in video memory\n[ERROR] texture 5 has no colour table 3\n");
     const TexturedTriangle& ta = model.meshes[0].texturedTriangles[0];
     EXPECT_EQ(ta.uv0, (TexelCoord{8, 1}));  // 200 + 64 wraps
     EXPECT_EQ(ta.uv2, (TexelCoord{74, 255}));
@@ -129,6 +136,12 @@ TEST(Model, RelocationFollowsThePlacedTexture) {
     EXPECT_EQ(qb.clut, 0x1234);
     EXPECT_EQ(qb.tpage, 0x16);
     EXPECT_EQ(model.meshes[0].texturedTriangles[1].uv0, (TexelCoord{9, 9}));
+    // Wholly as it was: coordinates, page and colour table together.
+    const TexturedTriangle& tc = model.meshes[0].texturedTriangles[2];
+    EXPECT_EQ(tc.uv0, unplaceable.uv0);
+    EXPECT_EQ(tc.uv2, unplaceable.uv2);
+    EXPECT_EQ(tc.tpage, unplaceable.tpage);
+    EXPECT_EQ(tc.clut, unplaceable.clut);
 }
 
 TEST(ModelInstance, SharesOrCopiesMeshes) {

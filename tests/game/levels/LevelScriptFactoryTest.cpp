@@ -1,0 +1,83 @@
+// Every loaded level gets a script: the factory's choice, and when the game
+// calls a script's hooks while a level loads.
+#include <GameHarness.h>
+
+#include <game/levels/LevelScriptFactory.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> hooks;
+
+// Writes down each hook the game calls, and queues a file of its own.
+class RecordingScript : public LevelScript {
+public:
+    using LevelScript::LevelScript;
+    ~RecordingScript() override { hooks.push_back("destroyed"); }
+    void onLevelStart() override { hooks.push_back("onLevelStart"); }
+    void onLevelUnload() override { hooks.push_back("onLevelUnload"); }
+    void onLevelStarted() override { hooks.push_back("onLevelStarted"); }
+    void onPlayerSpawned() override { hooks.push_back("onPlayerSpawned"); }
+    void loadResources(Game& owner) override {
+        hooks.push_back(owner.levelScript.get() == this ? "loadResources (stored)" : "loadResources (not stored)");
+        owner.cdLoader.queueCallback([] {
+            hooks.push_back("script's own request");
+            std::printf("script's own request\n");
+        });
+    }
+};
+
+eastl::unique_ptr<LevelScript> recordingFactory(Game& game, StringHash) {
+    hooks.push_back("created");
+    return eastl::make_unique<RecordingScript>(game);
+}
+
+}  // namespace
+
+TEST(LevelScriptFactory, EveryLevelGetsAScriptThatHandlesNothingByDefault) {
+    GameHarness harness;
+    for (const char* level : {"korum", "korum_bw", "korum_sw", "somewhere_else"}) {
+        eastl::unique_ptr<LevelScript> script = createLevelScript(harness.game(), StringHash(level));
+        ASSERT_NE(script, nullptr) << level;
+        EXPECT_EQ(script->game, &harness.game()) << level;
+        EXPECT_FALSE(script->onTriggerInteract(StringHash("Door"))) << level;
+        EXPECT_FALSE(script->onTriggerEnter(StringHash("korum_bw"))) << level;
+    }
+}
+
+TEST(LevelScriptFactory, ALevelLoadMakesTheScriptThenLetsItQueueItsFilesAheadOfTheLevels) {
+    GameHarness harness;
+    harness.prepare();
+    Game& game = harness.game();
+    game.levelScriptFactory = recordingFactory;
+    hooks.clear();
+    harness.clearLog();
+    harness.capturing([&] { game.loadNewLevel(StringHash("korum")); });
+    EXPECT_EQ(hooks, (std::vector<std::string>{"created", "loadResources (stored)", "script's own request"}));
+    const std::string& log = harness.log();
+    EXPECT_LT(log.find("script's own request"), log.find("[!] Load texture from korum_floor.tim"))
+        << "the script's files are read before the level's";
+    hooks.clear();
+    harness.capturing([&] { game.loadNewLevel(StringHash("korum_bw")); });
+    EXPECT_EQ(hooks, (std::vector<std::string>{"created", "destroyed", "loadResources (stored)",
+                                              "script's own request"}))
+        << "the old script goes when the new one is stored, without its unload hook";
+}
+
+TEST(LevelScriptFactory, AScriptLeftWhenTheGameEndsIsDestroyedWithoutItsUnloadHook) {
+    hooks.clear();
+    {
+        GameHarness harness;
+        harness.prepare();
+        harness.game().levelScriptFactory = recordingFactory;
+        harness.capturing([&] { harness.game().loadNewLevel(StringHash("korum")); });
+    }
+    EXPECT_EQ(hooks, (std::vector<std::string>{"created", "loadResources (stored)", "script's own request",
+                                              "destroyed"}));
+}
