@@ -7,6 +7,11 @@
 
 #include <cstdio>
 
+SayAction::SayAction(DialogueBox& box, StringHash id, bool waitForClose)
+    : box(&box), textId(id.hash), waitForClose(waitForClose) {
+    if (id.text) StringHash::registerName(id, id.text);
+}
+
 bool SayAction::start() {
     const eastl::string& text = getString(StringHash(textId));
     if (choiceA != 0 && choiceB != 0)

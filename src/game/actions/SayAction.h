@@ -14,7 +14,8 @@ struct DialogueBox;
 
 class SayAction : public Action {
 public:
-    SayAction(DialogueBox& box, StringHash textId, bool waitForClose) : box(&box), textId(textId.hash), waitForClose(waitForClose) {}
+    // The id's name is registered so that the debug dump can show it.
+    SayAction(DialogueBox& box, StringHash textId, bool waitForClose);
 
     bool start() override;
     void update(Fixed) override {}
