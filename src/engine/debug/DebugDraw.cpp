@@ -20,7 +20,6 @@ using namespace gpuprim;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kColliderColour = 0xFFFF80;
@@ -39,7 +38,6 @@ constexpr int kSphereSegments = 32;
 constexpr Angle kSphereStep = 64;
 constexpr int kCircleSegments = 16;
 constexpr Angle kCircleStep = 128;
-constexpr int16_t kMenuLineHeight = 10;
 
 bool fitsShort(const psyqo::Vec3& a, const psyqo::Vec3& b) {
     return std::llabs(int64_t(a.x.raw()) - b.x.raw()) <= kShortRange &&
@@ -324,14 +322,8 @@ void drawDebugShape(const Camera& camera, const Aabb& box, uint32_t colour) {
 bool debugPrintLine(DebugMenu& menu, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    menu.line.clear();
-    menu.line.append_vsprintf(format, args);
+    menu.lineBuffer.clear();
+    menu.lineBuffer.append_vsprintf(format, args);
     va_end(args);
-    const bool underCursor = menu.lineCount == menu.cursor;
-    if (menu.font)
-        drawText(currentPrimitiveBuffer(), *gpu, menu.line.data(), menu.line.size(), menu.pen,
-                 underCursor ? kYellow : kWhite, *menu.font, false);
-    menu.pen = xy(xOf(menu.pen), yOf(menu.pen) + kMenuLineHeight);
-    ++menu.lineCount;
-    return underCursor && menu.activated;
+    return menu.drawEntry(menu.lineBuffer.data(), menu.lineBuffer.size(), DebugMenu::kWhite);
 }

@@ -44,7 +44,6 @@ void Game::playKalimbaExitCutscene() {}
 void KVMainMenuScreen::handleInput(Game&) {}
 void KVMainMenuScreen::update(Game&, Fixed) {}
 void KVMainMenuScreen::draw(Game&) {}
-void PauseMenu::updateBlink(Fixed) {}
 void PauseMenu::handleInput(Game&) {}
 void PauseMenu::draw(Game&) {}
 void ZiboScreen::update(Game&, Fixed) {}

@@ -103,6 +103,18 @@ void AudioManager::stopSound(int id) {
     }
 }
 
+void AudioManager::releaseSoundFile(const std::string& file) {
+    const std::filesystem::path path(file);
+    const SoundBuffer* buffer = bufferCache.find(path);
+    if (!buffer) return;
+    // Sounds point at their buffer without owning it: one still queued or
+    // playing keeps it.
+    for (const std::vector<SoundEntry>* list : {&queuedSounds, &activeSounds})
+        for (const SoundEntry& entry : *list)
+            if (entry.sound->getBuffer() == buffer) return;
+    bufferCache.release(path);
+}
+
 bool AudioManager::isSoundActive(int id) { return soundsById.contains(id); }
 
 Sound* AudioManager::getSound(int id) {

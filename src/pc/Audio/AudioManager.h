@@ -38,6 +38,7 @@ public:
     void stopSound(int id) override;
     bool isSoundActive(int id) override;
     Sound* getSound(int id) override;
+    void releaseSoundFile(const std::string& file) override;
 
     void playSong(const std::string& tag) override;
     void setSongVolume(const std::string& tag, float volume) override;

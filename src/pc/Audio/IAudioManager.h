@@ -26,6 +26,9 @@ public:
     virtual bool isSoundActive(int id) = 0;
     // Owned by the manager: use at once, never keep.
     virtual Sound* getSound(int id) = 0;
+    // Forgets the file's loaded samples once no sound plays them; the next
+    // play reads the file again. A manager without a cache keeps nothing.
+    virtual void releaseSoundFile(const std::string& file) { (void)file; }
 
     virtual void playSong(const std::string& tag) = 0;
     virtual void setSongVolume(const std::string& tag, float volume) = 0;

@@ -92,6 +92,25 @@ TEST_F(AudioManagerTest, StoppingAQueuedSoundMeansItNeverPlays) {
     manager.stopSound(12345);
 }
 
+TEST_F(AudioManagerTest, ReleasedFileIsForgottenOnlyOnceNoSoundPlaysIt) {
+    const int id = manager.playSound(musicTone);
+    manager.update();
+    // Still playing: its samples stay.
+    manager.releaseSoundFile(musicTone);
+    EXPECT_EQ(manager.getBufferCache().size(), 1u);
+    EXPECT_EQ(manager.getSound(id)->getStatus(), 1);
+
+    manager.stopSound(id);
+    manager.releaseSoundFile(musicTone);
+    EXPECT_EQ(manager.getBufferCache().size(), 0u);
+    manager.releaseSoundFile(musicTone);  // already gone: nothing happens
+
+    // A later play reads the file again.
+    const int again = manager.playSound(musicTone);
+    EXPECT_NE(again, -1);
+    EXPECT_EQ(manager.getBufferCache().size(), 1u);
+}
+
 TEST_F(AudioManagerTest, AMissingFileGivesMinusOneAndKeepsNothing) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
