@@ -107,7 +107,8 @@ public:
         chainScreenSetUp(arena);
         reloadFogDepthCue();
         drawLevel();
-        if (files.figure) drawFigure();
+        if (files.figure) drawFigure(figure);
+        if (character) drawFigure(*character);
         drawBillboards();
         packets->chainCurrentTable(gpu);
         drawTextWithTPage(arena, gpu, files.caption, std::strlen(files.caption), gpuprim::xy(8, 8), 0x808080, font);
@@ -150,10 +151,10 @@ public:
         }
     }
 
-    void drawFigure() {
-        if (!cullObject(figure, camera)) figure.draw(camera);
+    void drawFigure(const CharacterBody& body) {
+        if (!cullObject(body, camera)) body.draw(camera);
         // The player's shadow: the wider of its two sizes, at the figure's far depth.
-        camera.drawShadow(figure.position, 286, int32_t(meshFarthestDepth));
+        camera.drawShadow(body.position, 286, int32_t(meshFarthestDepth));
     }
 
     void drawBillboards() {
@@ -175,6 +176,8 @@ public:
     Level level;
     Font font;
     CharacterBody figure;
+    // A character of the caller's, drawn like the figure when set.
+    const CharacterBody* character = nullptr;
     Camera camera;
 
 private:

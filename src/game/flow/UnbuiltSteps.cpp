@@ -17,17 +17,6 @@ void Game::initGameplay() {
 }
 void Game::updatePlayer(Fixed) {}
 
-void Game::updateCamera() {}
-void Game::setFPSMode(bool) {}
-void Game::processFreeCameraInput(Fixed) {}
-
-void Game::render(bool) {}
-void Game::drawScreenFade() {}
-void Game::drawCaptureEffect() {}
-
-void Game::playRefuseSound() {}
-void Game::setPlayerModel(StringHash) {}
-
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 void Game::updateDebugMenu() {}

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 bool debugTextEnabled = false;
-const Font* defaultFont = nullptr;
 DebugTextRing debugTextLines;
 
 void drawDebugText() {

@@ -21,7 +21,8 @@ struct DebugTextRing {
 };
 
 extern bool debugTextEnabled;
-// The font the lines are drawn with; none set means nothing is drawn.
+// The font the lines are drawn with (set by the game once its fonts are in);
+// none set means nothing is drawn.
 extern const Font* defaultFont;
 extern DebugTextRing debugTextLines;
 

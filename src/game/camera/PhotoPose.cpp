@@ -1,0 +1,88 @@
+// "pose_enter": Triangle in photo mode turns the player to the camera for a
+// pose, with the sparkle ring around her.
+#include <game/Game.h>
+
+#include <game/camera/FreeCamera.h>
+#include <pc/input/PadManager.h>
+#include <engine/level/GameplayScene.h>
+#include <game/actions/ActionListBuilder.h>
+#include <game/overlays/SparkleRingDraw.h>
+#include <pc/Audio/SoundEffectVoices.h>
+
+namespace {
+
+constexpr uint16_t kMenuVolume = 16383;
+constexpr int32_t kRingHeight = 717;
+constexpr int32_t kTurnSpeed = 2048;
+constexpr int32_t kPlayerPoseBlend = 246;
+constexpr int32_t kToriPoseBlend = 205;
+constexpr int32_t kLookAbove = 614;
+constexpr Angle kPoseHeadPitch = -123;
+
+const StringHash kPoseList = "pose_enter";
+const StringHash kPlainModel = "sefa.fm";
+const StringHash kHandPeace = "HandPeace.R";
+const StringHash kCameraPose = "CameraPose";
+const StringHash kWalk = "Walk";
+const StringHash kWalkChair = "WalkChair";
+const StringHash kIdle = "Idle";
+const StringHash kSitChair = "SitChair";
+const StringHash kTori = "Tori";
+const uint32_t kSnowWorld = hashName("korum_sw");
+
+void showPart(CharacterObject& character, StringHash name, bool shown) {
+    for (ModelPart& part : character.model.parts)
+        if (part.mesh && part.mesh->name.hash == name.hash) part.enabled = shown;
+}
+
+}  // namespace
+
+void Game::playPoseCutscene() {
+    playSFX(SoundHandle(sounds.cursor_move), 0, kMenuVolume, false);
+    if (isActionListPlaying(kPoseList)) stopActionList(kPoseList);
+    const bool seated = player.seated;
+    actions::ActionListBuilder builder(*this, kPoseList);
+    builder.doFunc([this] {
+        player.lookAtActive = 0;
+        player.lookAtEnabled = 0;
+        if (playerModel.hash == kPlainModel.hash) showPart(player, kHandPeace, false);
+    });
+    builder.setAnim(player, seated ? kWalkChair : kWalk);
+    const Angle toCamera = fixedAtan2(camera.position.x.raw() - player.position.x.raw(),
+                                      camera.position.z.raw() - player.position.z.raw()) >>
+                           5;
+    builder.rotateTowards(player, toCamera, kTurnSpeed);
+    builder.setAnim(player, seated ? kSitChair : kIdle);
+    builder.doFunc([this] {
+        if (playerModel.hash == kPlainModel.hash) {
+            player.animator.setAnimationBlend(kCameraPose, kPlayerPoseBlend);
+            showPart(player, kHandPeace, true);
+        }
+        player.lookAtFixed = 1;
+        player.lookAtActive = 1;
+        player.lookAtEnabled = 1;
+        player.lookAtPoint = camera.position + psyqo::Vec3::fromRaw(0, kLookAbove, 0);
+        player.lookAtRotation = Quaternion{};
+        player.headYaw = 0;
+        player.headPitch = kPoseHeadPitch;
+        playSFX(SoundHandle(sounds.transform), 0, kMenuVolume, false);
+        sparkleRing.visible = true;
+        measureScreenHeight(sparkleRing, camera, player.position, kRingHeight);
+        if (level.id.hash == kSnowWorld)
+            GameplayScene::getNPC(characters, kTori.hash, kTori.text).animator.setAnimationBlend(kCameraPose,
+                                                                                                 kToriPoseBlend);
+    });
+    builder.delay(Fixed::fromRaw(6144));
+    builder.doFunc([this] { sparkleRing.visible = false; });
+    playActionList(builder.takeList());
+}
+
+void Game::processFreeCameraInput(Fixed dt) {
+    moveFreeCamera(camera, readFreeCameraPad(), dt);
+    if (!PadManager::wasButtonPressed(PadManager::Triangle) || !photoModeActive) return;
+    if (headTurnedOnWake) {
+        playRefuseSound();
+        return;
+    }
+    playPoseCutscene();
+}

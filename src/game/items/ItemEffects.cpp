@@ -1,0 +1,102 @@
+// Putting effects on and taking them off, and the item menu's choice.
+#include <game/Game.h>
+
+#include <game/actions/ActionListBuilder.h>
+#include <pc/Audio/SoundEffectVoices.h>
+
+
+namespace {
+
+constexpr uint16_t kMenuVolume = 16383;
+constexpr int32_t kFlashTop = 120;
+
+const StringHash kPlainModel = "sefa.fm";
+const StringHash kYukiOnnaModel = "sefa_yukionna.fm";
+const StringHash kHat = "Hat";
+const StringHash kScarf = "Scarf";
+const StringHash kFlashList = "flash_test";
+const StringHash kInstructionsList = "enter instructions";
+
+void showPart(CharacterObject& character, StringHash name, bool shown) {
+    for (ModelPart& part : character.model.parts)
+        if (part.mesh && part.mesh->name.hash == name.hash) part.enabled = shown;
+}
+
+// t of the flash (0..4096) as a flash level of 0..120, to the nearest.
+int32_t flashLevelOf(Fixed t) {
+    const int64_t v = int64_t(t.raw()) * kFlashTop;
+    return int32_t(v >= 0 ? (v + 2048) / 4096 : (v - 2048) / 4096);
+}
+
+FlashAction::Params itemFlash() {
+    FlashAction::Params p;
+    p.numFlashes = 2;
+    p.lerpTime = Fixed::fromRaw(205);
+    p.offTime = Fixed::fromRaw(205);
+    p.onTime = Fixed::fromRaw(328);
+    return p;
+}
+
+}  // namespace
+
+void Game::onItemEquipped(KV::Item item) {
+    leaveSnowmanForm();
+    equippedItem = item;
+    if (item == KV::Item::HatAndScarf) {
+        showPart(player, kHat, true);
+        showPart(player, kScarf, true);
+    } else if (item == KV::Item::YukiOnna) {
+        setPlayerModel(kYukiOnnaModel);
+        actions::ActionListBuilder builder(*this, kFlashList);
+        builder.doFunc([this] { snowEmitter.enabled = true; });
+        builder.flash([this](Fixed t) { flashLevel = flashLevelOf(t); }, itemFlash());
+        if (isActionListPlaying(kFlashList)) stopActionList(kFlashList);
+        playActionList(builder.takeList());
+    }
+}
+
+void Game::onItemUnequipped(KV::Item item, bool withFlash) {
+    leaveSnowmanForm();
+    equippedItem = KV::Item::Chair;
+    if (item == KV::Item::HatAndScarf) {
+        showPart(player, kHat, false);
+        showPart(player, kScarf, false);
+    } else if (item == KV::Item::YukiOnna) {
+        setPlayerModel(kPlainModel);
+        if (!withFlash) return;
+        actions::ActionListBuilder builder(*this, kFlashList);
+        builder.doFunc([this] {
+            snowEmitter.enabled = false;
+            particles.clear();
+        });
+        builder.flash([this](Fixed t) { flashLevel = flashLevelOf(t); }, itemFlash());
+        if (isActionListPlaying(kFlashList)) stopActionList(kFlashList);
+        playActionList(builder.takeList());
+    }
+}
+
+void Game::onItemSelected(KV::Item item) {
+    if (item == KV::Item::Instructions) {
+        actions::ActionListBuilder builder(*this, kInstructionsList);
+        builder.doFunc([this] {
+            playSFX(SoundHandle(sounds.cursor_select), 0, kMenuVolume, false);
+            playerControl = false;
+            gameState = GameState::Cutscene;
+        });
+        builder.screenFadeOut(Fixed::fromRaw(3072));
+        builder.doFunc([this] {
+            mainMenu.instructionsOnly = true;
+            gameState = GameState::MainMenu;
+            mainMenu.onEnter(*this);
+        });
+        playActionList(builder.takeList());
+        return;
+    }
+    if (!isDreaming) {
+        playRefuseSound();
+        return;
+    }
+    playSFX(SoundHandle(sounds.cursor_select), 0, kMenuVolume, false);
+    playEquipItemCutscene(item, item != equippedItem, true);
+}
+
