@@ -2,6 +2,7 @@
 // the screens and the level table start from.
 #include <GameHarness.h>
 
+#include <characters/actions/PlayingActionLists.h>
 #include <game/Game.h>
 #include <pc/Audio/IAudioManager.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
@@ -61,7 +62,11 @@ TEST(Game, LeavesNoServicePointerIntoItselfWhenDestroyed) {
         harness.prepare();
         ASSERT_EQ(::audioManager, &harness.game().audioManager);
         ASSERT_EQ(gpu, &harness.game().psxGpu);
+        // A cutscene still playing holds steps that point at the game.
+        harness.capturing([&] { harness.game().playInteractObjectCutscene(); });
+        ASSERT_FALSE(playingActionLists.empty());
     }
+    EXPECT_TRUE(playingActionLists.empty()) << "the lists went with the game, not after it";
     // Globals destroyed after the game, and their closures, find nothing of it.
     EXPECT_EQ(::audioManager, nullptr);
     EXPECT_EQ(::trackerMusicPlayer, nullptr);

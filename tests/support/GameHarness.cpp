@@ -133,6 +133,5 @@ void GameHarness::endCapture() {
     std::ifstream in(capturePath, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     captured += text;
-    // Shown as well, so a failing test's output tells what the game said.
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (echo) std::fwrite(text.data(), 1, text.size(), stdout);
 }

@@ -73,6 +73,10 @@ public:
     // The last composed 320x240 frame, 24-bit RGB rows top to bottom.
     reference::Picture frame();
 
+    // Whether captured output is also shown (on by default, so a failing
+    // test's output tells what the game said).
+    bool echo = true;
+
     // Runs a piece of the test with the game's standard output captured.
     template <class F>
     void capturing(F&& f) {
