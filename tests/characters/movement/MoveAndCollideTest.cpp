@@ -379,4 +379,45 @@ TEST_F(MoveAndCollideTest, BlocksAreStoodOnAndPushAgainstTheirSides) {
     EXPECT_EQ(stander.position.y.raw(), 512);
 }
 
+struct EdgeCase {
+    const char* name;
+    int32_t pastTheEdge;
+    bool caught;
+};
+
+class EdgeLandingTest : public MoveAndCollideTest, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeLandingTest, SmallSphereCatchesAFallJustPastAPlatformEdge) {
+    // A platform at 500 ending at x = 0, nothing below. A character facing
+    // -x whose sphere sits 100 ahead of its feet falls past the edge: its
+    // feet miss the platform while the sphere's centre may still be over it,
+    // 20 above its surface. One large face: the sphere test's precision
+    // needs faces much larger than the sphere.
+    LevelBuilder b;
+    b.addMesh({quad({-4096, 500, -4096}, {0, 500, -4096}, {-4096, 500, 4096}, {0, 500, 4096})});
+    const Level level = b.build();
+    CharacterObject c = npcAt(GetParam().pastTheEdge, 500 - 248 + 20, 0);
+    c.sphereOffset = psyqo::Vec3::fromRaw(0, 248, 100);
+    c.yaw = -512;
+    c.updateRotationMatrix();
+    c.grounded = 0;
+    c.airTime = Fixed::fromRaw(1000);
+    c.velocity.y = Fixed::fromRaw(-205);
+    c.moveAndCollide(level, kFrame, stepSound);
+    EXPECT_EQ(bool(c.grounded), GetParam().caught);
+    if (GetParam().caught) {
+        // Caught where it is: no height change, the landing counted.
+        EXPECT_EQ(c.position.y.raw(), 272);
+        EXPECT_EQ(c.velocity.y.raw(), 0);
+        EXPECT_EQ(landings(), 1u);
+    } else {
+        EXPECT_EQ(c.position.y.raw(), 272 - 205 * 68 / 4096);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, EdgeLandingTest,
+                         // The sphere's centre 40 over the platform, or 40 past its edge.
+                         testing::Values(EdgeCase{"OverThePlatform", 60, true}, EdgeCase{"PastTheEdge", 140, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
