@@ -33,6 +33,7 @@ void Game::playKalimbaExitCutscene() {}
 void KVMainMenuScreen::handleInput(Game&) {}
 void KVMainMenuScreen::update(Game&, Fixed) {}
 void KVMainMenuScreen::draw(Game&) {}
+void KVMainMenuScreen::onEnter(Game&) {}
 void PauseMenu::handleInput(Game&) {}
 void PauseMenu::draw(Game&) {}
 void ZiboScreen::update(Game&, Fixed) {}
