@@ -100,12 +100,12 @@ PCApplication::PCApplication() {
     style.ScaleAllSizes(float(choice.overlayScale));
     style.FontScaleDpi = float(choice.overlayScale);
 
-    postProgram = linkProgram("shaders/fullscreen_tri.vert", "shaders/postfx.frag");
+    postProgram = GlProgram(linkProgram("shaders/fullscreen_tri.vert", "shaders/postfx.frag"));
     postTextureLocation = glGetUniformLocation(postProgram, "tex");
     glUseProgram(postProgram);
     glUniform1i(postTextureLocation, 0);
 
-    crtProgram = linkProgram("shaders/fullscreen_tri.vert", "shaders/crt.frag");
+    crtProgram = GlProgram(linkProgram("shaders/fullscreen_tri.vert", "shaders/crt.frag"));
     crtTextureLocation = glGetUniformLocation(crtProgram, "tex");
     crtGammaLocation = glGetUniformLocation(crtProgram, "gamma");
     crtTextureSizeLocation = glGetUniformLocation(crtProgram, "TextureSize");
@@ -120,7 +120,7 @@ PCApplication::PCApplication() {
     windowHeight = choice.height;
     windowTarget = createFramebuffer(windowWidth, windowHeight, false, false);
     lowResTarget = createFramebuffer(kDisplayWidth, kDisplayHeight, false, false);
-    glGenVertexArrays(1, &fullscreenVertexArray);
+    fullscreenVertexArray = GlVertexArray::generate();
 
     psxGpu.init();
     crtEnabled = true;
@@ -208,8 +208,6 @@ void PCApplication::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     windowWidth = width;
     windowHeight = height;
-    glDeleteTextures(1, &windowTarget.colorTexture);
-    glDeleteFramebuffers(1, &windowTarget.framebuffer);
     windowTarget = createFramebuffer(width, height, false, false);
 }
 
@@ -217,10 +215,6 @@ void PCApplication::checkWindowSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     resize(w, h);
-}
-
-void PCApplication::recreateWindowFramebuffer(int width, int height) {
-    windowTarget = createFramebuffer(width, height, false, false);
 }
 
 void PCApplication::setWindowTitle(const char* title) { SDL_SetWindowTitle(window, title); }

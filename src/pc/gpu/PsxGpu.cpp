@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 PsxGpu* gpu = nullptr;
 
@@ -104,7 +105,7 @@ Fragment* findListEnd(Fragment* list, const Fragment* frameTail) {
 void PsxGpu::init() {
     startTime = std::chrono::steady_clock::now();
 
-    program = linkProgram("shaders/psx.vert", "shaders/psx.frag");
+    program = GlProgram(linkProgram("shaders/psx.vert", "shaders/psx.frag"));
     vertexOffsetsLocation = glGetUniformLocation(program, "u_vertexOffsets");
     vramTexLocation = glGetUniformLocation(program, "u_vramTex");
     texWindowLocation = glGetUniformLocation(program, "u_texWindow");
@@ -117,11 +118,11 @@ void PsxGpu::init() {
     vramHeight = kVramHeight;
     glDisable(GL_SCISSOR_TEST);
     for (int i = 0; i < 2; ++i) {
-        const GlFramebuffer fb = createFramebuffer(vramWidth, vramHeight, true, true);
-        vramFramebuffer[i] = fb.framebuffer;
-        vramTexture[i] = fb.colorTexture;
-        vramDepth[i] = fb.depthTexture;
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fb.framebuffer);
+        GlFramebuffer fb = createFramebuffer(vramWidth, vramHeight, true, true);
+        vramFramebuffer[i] = std::move(fb.framebuffer);
+        vramTexture[i] = std::move(fb.colorTexture);
+        vramDepth[i] = std::move(fb.depthTexture);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vramFramebuffer[i]);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 0);
@@ -129,10 +130,10 @@ void PsxGpu::init() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    glGenBuffers(1, &vertexBuffer);
+    vertexBuffer = GlBuffer::generate();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(VertexBatch::kCapacity * sizeof(GpuVertex)), nullptr, GL_DYNAMIC_DRAW);
-    glGenVertexArrays(1, &vertexArray);
+    vertexArray = GlVertexArray::generate();
     glBindVertexArray(vertexArray);
     for (const VertexAttribute& a : kVertexAttributes) {
         glEnableVertexAttribArray(a.location);
@@ -257,7 +258,7 @@ bool PsxGpu::uploadToVram(eastl::span<const uint16_t> pixels, const VramRect& re
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    for (GLuint texture : vramTexture) {
+    for (const GlTexture& texture : vramTexture) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA,
                         GL_UNSIGNED_SHORT_1_5_5_5_REV, pixels.data());
