@@ -12,38 +12,23 @@
 
 namespace gl {
 
-struct TextureKind {
+// The names made by a glGen* function and deleted by its glDelete*.
+using GenerateNames = void (*)(GLsizei, GLuint*);
+using DeleteNames = void (*)(GLsizei, const GLuint*);
+template <GenerateNames& Generate, DeleteNames& Delete>
+struct GeneratedNames {
     static GLuint generate() {
         GLuint name = 0;
-        glGenTextures(1, &name);
+        Generate(1, &name);
         return name;
     }
-    static void release(GLuint name) { glDeleteTextures(1, &name); }
+    static void release(GLuint name) { Delete(1, &name); }
 };
-struct FramebufferKind {
-    static GLuint generate() {
-        GLuint name = 0;
-        glGenFramebuffers(1, &name);
-        return name;
-    }
-    static void release(GLuint name) { glDeleteFramebuffers(1, &name); }
-};
-struct BufferKind {
-    static GLuint generate() {
-        GLuint name = 0;
-        glGenBuffers(1, &name);
-        return name;
-    }
-    static void release(GLuint name) { glDeleteBuffers(1, &name); }
-};
-struct VertexArrayKind {
-    static GLuint generate() {
-        GLuint name = 0;
-        glGenVertexArrays(1, &name);
-        return name;
-    }
-    static void release(GLuint name) { glDeleteVertexArrays(1, &name); }
-};
+using TextureKind = GeneratedNames<glGenTextures, glDeleteTextures>;
+using FramebufferKind = GeneratedNames<glGenFramebuffers, glDeleteFramebuffers>;
+using BufferKind = GeneratedNames<glGenBuffers, glDeleteBuffers>;
+using VertexArrayKind = GeneratedNames<glGenVertexArrays, glDeleteVertexArrays>;
+// Programs are made by linking (pc/gl/ShaderProgram.h).
 struct ProgramKind {
     static void release(GLuint name) { glDeleteProgram(name); }
 };
