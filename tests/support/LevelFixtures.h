@@ -29,7 +29,7 @@ struct LevelBuilder {
     datawriter::LevelDesc desc;
     int32_t cellSize = 1024;
 
-    // Returns the static object's index.
+    // Returns the static object's index. Yaws count 8192 to a turn, as in the file.
     size_t addMesh(std::vector<datawriter::TexturedFaceDesc> quads, Position at = {}, int16_t yaw = 0) {
         datawriter::MeshDesc mesh;
         mesh.name = uint32_t(desc.model.meshes.size() + 1);
@@ -46,11 +46,12 @@ struct LevelBuilder {
         return desc.staticObjects.size() - 1;
     }
     // A flat floor at height y, facing up, in tiles of 512.
-    size_t addFloor(int16_t y, int16_t minX, int16_t minZ, int16_t maxX, int16_t maxZ, Position at = {}) {
+    size_t addFloor(int16_t y, int16_t minX, int16_t minZ, int16_t maxX, int16_t maxZ, Position at = {},
+                    int16_t yaw = 0) {
         datawriter::MeshDesc mesh;
         datawriter::addPlane(mesh, y, minX, minZ, maxX, maxZ, (maxX - minX + 511) / 512, (maxZ - minZ + 511) / 512,
                              {});
-        return addMesh(mesh.quads, at);
+        return addMesh(mesh.quads, at, yaw);
     }
     void addCollider(Position at, Position min, Position max, int16_t angle = 0) {
         desc.colliders.push_back({uint32_t(desc.colliders.size() + 1), at, angle, min, max});

@@ -10,6 +10,8 @@ void Game::teleportToSpawn(StringHash) {}
 void Game::initGameplay() {
     const auto ui = resourceCache.textures.find(hashName("korum_ui.tim"));
     if (ui != resourceCache.textures.end()) uiTexture = ui->second.texture;
+    configureDialogueBox(dialogueBox, SoundHandle(sounds.cursor_move));
+    configurePhotoHelpBox(photoHelpBox);
     gameInitialized = true;
     gameState = GameState::MainMenu;
     level = Level();

@@ -379,6 +379,38 @@ TEST_F(MoveAndCollideTest, BlocksAreStoodOnAndPushAgainstTheirSides) {
     EXPECT_EQ(stander.position.y.raw(), 512);
 }
 
+TEST_F(MoveAndCollideTest, TurnedAndRaisedFloorIsStoodOnInItsOwnSpace) {
+    // An eighth of a turn, 200 up, away from the origin.
+    LevelBuilder b;
+    b.addFloor(0, -1024, -1024, 1024, 1024, {3000, 200, -2000}, 1024);
+    const Level level = b.build();
+    CharacterObject c = npcAt(3000, 150, -1500);
+    c.target = psyqo::Vec3::fromRaw(3300, 150, -2300);
+    c.hasTarget = 1;
+    for (int frame = 0; frame < 20; ++frame) {
+        step(c, level);
+        ASSERT_TRUE(c.grounded) << "frame " << frame;
+        ASSERT_EQ(c.groundObject, 0);
+        ASSERT_NEAR(c.position.y.raw(), 200, 2) << "frame " << frame;
+    }
+}
+
+TEST_F(MoveAndCollideTest, ColliderUnderneathIsACeilingWhileRising) {
+    LevelBuilder b = flatFloor();
+    b.addCollider({0, 0, 0}, {-500, 700, -500}, {500, 900, 500});
+    const Level level = b.build();
+    CharacterObject c = npcAt(0, 0, 0);
+    c.velocity.y = Fixed::fromRaw(4000);
+    int frame = 0;
+    while (!c.ceilingFound && frame++ < 10) c.moveAndCollide(level, kFrame, stepSound);
+    ASSERT_TRUE(c.ceilingFound);
+    EXPECT_EQ(c.ceilingCollider, 0);
+    EXPECT_EQ(c.ceilingObject, -1);
+    EXPECT_EQ(c.ceilingHeight.raw(), 700);
+    // Found once the head is within this frame's rise of the box's underside.
+    EXPECT_LT(700 - (c.position.y.raw() - 4000 * 68 / 4096 + 410), 4000 * 68 / 4096);
+}
+
 struct EdgeCase {
     const char* name;
     int32_t pastTheEdge;

@@ -1,6 +1,8 @@
 // The framing steps of cutscenes on the real game: what the first step stops
 // and shows, what the last step gives back, and the locked-door cutscene
 // built from them, with its debug dump.
+#include <GameHarness.h>
+
 #include <game/Game.h>
 #include <game/actions/ActionListBuilder.h>
 
@@ -164,6 +166,51 @@ TEST_F(CutscenesTest, LockedDoorCutsceneSaysItsTextUntilTheBoxIsClosed) {
     frame();
     EXPECT_EQ(g.gameState, GameState::Gameplay);
     EXPECT_FALSE(Game::isActionListPlaying("interactObject"));
+}
+
+// The whole game running frames: the text types out in the dialogue box,
+// the first Cross shows it whole only if typing is not done, the next closes
+// it and gameplay comes back with the letterbox going.
+TEST(LockedDoorCutscene, CrossClosesTheTextAndGameplayComesBack) {
+    GameHarness harness;
+    harness.prepare();
+    harness.step();
+    Game& g = harness.game();
+    g.gameState = GameState::Gameplay;
+    g.playInteractObjectCutscene();
+    harness.step();
+    EXPECT_EQ(g.gameState, GameState::Cutscene);
+    EXPECT_TRUE(g.letterboxGrowing);
+    ASSERT_TRUE(g.dialogueBox.open);
+    const int32_t length = int32_t(g.dialogueBox.text.size());
+    harness.step(2 * length + 2);
+    EXPECT_TRUE(g.dialogueBox.textComplete);
+    EXPECT_EQ(g.gameState, GameState::Cutscene);
+    harness.press("Cross");
+    harness.step();
+    EXPECT_TRUE(g.dialogueBox.closed);
+    harness.step();
+    EXPECT_EQ(g.gameState, GameState::Gameplay);
+    EXPECT_FALSE(g.letterboxGrowing);
+    EXPECT_FALSE(Game::isActionListPlaying("interactObject"));
+}
+
+TEST(LockedDoorCutscene, CrossWhileTypingShowsTheWholeTextFirst) {
+    GameHarness harness;
+    harness.prepare();
+    harness.step();
+    Game& g = harness.game();
+    g.gameState = GameState::Gameplay;
+    g.playInteractObjectCutscene();
+    harness.step(3);
+    harness.press("Cross");
+    harness.step(2);
+    EXPECT_TRUE(g.dialogueBox.textComplete);
+    EXPECT_TRUE(g.dialogueBox.open);
+    EXPECT_EQ(g.gameState, GameState::Cutscene);
+    harness.press("Cross");
+    harness.step(2);
+    EXPECT_EQ(g.gameState, GameState::Gameplay);
 }
 
 }  // namespace
