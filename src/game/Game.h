@@ -164,6 +164,8 @@ public:
     void updateLevelTransition();
     void switchLevel(StringHash level, StringHash spawn, bool enterCutscene);
     void teleportToSpawn(StringHash spawn);
+    // Places the player at a spawn of the loaded level at once.
+    void spawnPlayer(StringHash spawn);
     void initGameplay();
     void updatePlayer(Fixed dt);
 

@@ -99,9 +99,12 @@ void Game::runFrame() {
     }
 
     if (freeCameraActive) processFreeCameraInput(frameDt);
-    if (photoModeActive && Pad::wasButtonPressed(Pad::Start)) leavePhotoMode();
+    // The Start that leaves photo mode reopens the pause menu; the menu must
+    // not take the same press as its own Start and close again at once.
+    const bool leftPhotoMode = photoModeActive && Pad::wasButtonPressed(Pad::Start);
+    if (leftPhotoMode) leavePhotoMode();
 
-    if (!freeCameraActive && !debugMenu.open && !debugMenuToggled) processStateInput();
+    if (!freeCameraActive && !leftPhotoMode && !debugMenu.open && !debugMenuToggled) processStateInput();
 
     updateState(frameDt);
 

@@ -6,6 +6,7 @@
 void Game::updateLevelTransition() {}
 void Game::switchLevel(StringHash, StringHash, bool) {}
 void Game::teleportToSpawn(StringHash) {}
+void Game::spawnPlayer(StringHash) {}
 // Only what the start-up needs to reach the main menu.
 void Game::initGameplay() {
     const auto ui = resourceCache.textures.find(hashName("korum_ui.tim"));
@@ -16,12 +17,12 @@ void Game::initGameplay() {
     gameState = GameState::MainMenu;
     level = Level();
     previousLevel = StringHash();
+    mainMenu.onEnter(*this);
 }
 void Game::updatePlayer(Fixed) {}
 
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
-void Game::updateDebugMenu() {}
 
 void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
@@ -32,11 +33,5 @@ void Game::playPickupEggCutscene(StringHash) {}
 void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
 
-void KVMainMenuScreen::handleInput(Game&) {}
-void KVMainMenuScreen::update(Game&, Fixed) {}
-void KVMainMenuScreen::draw(Game&) {}
-void KVMainMenuScreen::onEnter(Game&) {}
-void PauseMenu::handleInput(Game&) {}
-void PauseMenu::draw(Game&) {}
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}

@@ -1,0 +1,161 @@
+// The debug menu on the real game: opened with its button combination, a
+// scripted walk of the cursor over its pages and toggles, and its dumps as
+// they reach standard output; and the picture of its main page.
+#include <GameHarness.h>
+
+#include <engine/view/Fog.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class DebugMenuGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness.prepare();
+        harness.step();
+        fogBefore = fogEnabled;
+        open();
+    }
+    void TearDown() override { fogEnabled = fogBefore; }
+    Game& game() { return harness.game(); }
+    DebugMenu& menu() { return harness.game().debugMenu; }
+    // Once gameplay is initialised the combination needs L2 held.
+    void open() {
+        harness.hold("L2");
+        harness.hold("Square");
+        harness.step();
+        harness.press("Triangle");
+        harness.step();
+        harness.release("Square");
+        harness.release("L2");
+        harness.step();
+    }
+    void tap(const char* button, int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            harness.press(button);
+            harness.step(2);
+        }
+    }
+
+    GameHarness harness;
+    bool fogBefore = false;
+};
+
+TEST_F(DebugMenuGameTest, CursorWrapsAndTogglesFlipTheirFlags) {
+    ASSERT_TRUE(menu().open);
+    EXPECT_EQ(menu().page, DebugMenu::MainPage);
+    EXPECT_EQ(menu().entryCount, 11);
+    tap("Up");
+    EXPECT_EQ(menu().cursor, 10) << "Up on the first line wraps to the last";
+    tap("Down");
+    EXPECT_EQ(menu().cursor, 0) << "Down on the last line wraps to the first";
+
+    struct Toggle {
+        int32_t line;
+        bool* flag;
+    };
+    const Toggle toggles[] = {{7, &game().collisionEnabled}, {9, &fogEnabled}, {10, &game().debugOverlayEnabled}};
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.line);
+        while (menu().cursor != t.line) tap("Down");
+        const bool before = *t.flag;
+        tap("Cross");
+        EXPECT_EQ(*t.flag, !before);
+        tap("Start");
+        EXPECT_EQ(*t.flag, before);
+    }
+
+    // Switching the follow camera on puts the camera behind the player.
+    game().player.yaw = 300;
+    game().camera.yaw = 0;
+    game().freeCameraActive = true;
+    game().followCamera = false;
+    tap("Up", 2);
+    ASSERT_EQ(menu().cursor, 8);
+    tap("Cross");
+    EXPECT_TRUE(game().followCamera);
+    EXPECT_FALSE(game().freeCameraActive);
+    EXPECT_EQ(game().followYaw, 300);
+    EXPECT_EQ(game().camera.yaw, 300);
+
+    // Without level cameras the camera page cannot be chosen.
+    ASSERT_TRUE(game().level.cameras.empty());
+    tap("Up", 4);
+    ASSERT_EQ(menu().cursor, 4);
+    tap("Cross");
+    EXPECT_EQ(menu().page, DebugMenu::MainPage);
+
+    // The level page lists the three levels; Triangle goes back to the first line.
+    tap("Up", 2);
+    tap("Cross");
+    EXPECT_EQ(menu().page, DebugMenu::LevelSelect);
+    EXPECT_EQ(menu().entryCount, 3);
+    EXPECT_EQ(menu().cursor, 2) << "the cursor keeps its number";
+    tap("Triangle");
+    EXPECT_EQ(menu().page, DebugMenu::MainPage);
+    EXPECT_EQ(menu().cursor, 0);
+    EXPECT_TRUE(menu().open);
+    tap("Triangle");
+    EXPECT_FALSE(menu().open);
+}
+
+TEST_F(DebugMenuGameTest, StateSaveAndSoundMemoryDumps) {
+    game().level.id = StringHash("korum");
+    game().camera.position = psyqo::Vec3::fromRaw(8192, 2048, -4096);
+    game().camera.pitch = 256;
+    game().camera.yaw = -512;
+    game().player.position = psyqo::Vec3::fromRaw(1024, 0, 409600);
+    game().player.yaw = 1024;
+    harness.clearLog();
+    tap("Cross");
+    EXPECT_TRUE(harness.logged("level.name = korum\n"
+                               "gameState = 5\n"
+                               "camera.position = {2.0000, 0.5000, -1.0000};\n"
+                               "camera.rotation = {0.2500, -0.5000};\n"
+                               "static constexpr auto tr = CameraTransform{.position = {2.0000, 0.5000, -1.0000}, "
+                               ".rotation = {0.2500, -0.5000}, };\n"
+                               "player.setPosition({0.2500, 0.0000, 100.0000});\n"
+                               "player.setYaw(1.00);\n"))
+        << harness.log();
+
+    harness.clearLog();
+    tap("Down", 5);
+    tap("Cross");
+    std::string save = "static const char* save = \"";
+    for (int i = 0; i < 16; ++i) save += "\\x00";
+    EXPECT_TRUE(harness.logged(save + "\";\n")) << harness.log();
+
+    harness.clearLog();
+    tap("Down");
+    tap("Cross");
+    EXPECT_TRUE(harness.logged("--------------------\nSPU remaining memory: 0\nMusic start addr: 0x0007FFFF\n"
+                               "Reverb start addr: 0x0000\nReverb size: 0\n--------------------\n"
+                               "--------------------\n"))
+        << harness.log();
+}
+
+TEST(DebugMenuPicture, MainPage) {
+    GameHarness harness;
+    harness.prepare();
+    harness.step();
+    Game& g = harness.game();
+    g.debugMenu.font = &g.fontM;
+    g.gameState = GameState::Gameplay;
+    harness.hold("L2");
+    harness.hold("Square");
+    harness.step();
+    harness.press("Triangle");
+    harness.step();
+    harness.release("Square");
+    harness.release("L2");
+    harness.press("Down");
+    harness.step(2);
+    ASSERT_TRUE(g.debugMenu.open);
+    const reference::Comparison result = reference::compareWithReference(harness.frame(), "game/screens", "debug_menu");
+    EXPECT_TRUE(result.problem.empty()) << result.problem;
+}
+
+}  // namespace
