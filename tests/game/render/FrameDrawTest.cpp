@@ -4,6 +4,7 @@
 
 #include <engine/view/Fog.h>
 #include <game/camera/CameraMatrix.h>
+#include <pc/gte/Gte.h>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,27 @@ TEST_F(FrameDrawTest, OverlayFogDrawsItsColourInsteadOfClearSkyStarsAndThePlayer
     EXPECT_GT(npcShadowOnly, 0u) << "NPC shadows stay";
     EXPECT_LT(npcShadowOnly, bothShadows) << "the player's goes";
     fogEnabled = false;
+}
+
+}  // namespace
+
+namespace {
+
+// The background is projected with this frame's camera, whatever the GTE
+// held from the frame before.
+TEST_F(FrameDrawTest, StarsAreProjectedWithThisFramesCamera) {
+    const psyqo::Vec3 star = psyqo::Vec3::fromRaw(400, 3300, 2500);
+    game().stars = {star};
+    game().camera.loadRotation();
+    gte.VXY[0] = {};
+    gte.VZ[0] = 0;
+    uint32_t expected = 0;
+    game().camera.project(star, expected);
+    gte.RT = {0, 4096, 0, 4096, 0, 0, 0, 0, 4096};  // last frame's matrix, say
+    const std::vector<Seen> seen = draw();
+    const auto dot = std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.code() == 0x68; });
+    ASSERT_NE(dot, seen.end());
+    EXPECT_EQ(dot->words[1], expected);
 }
 
 }  // namespace

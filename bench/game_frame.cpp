@@ -1,0 +1,87 @@
+// One whole game frame in the demo house with all its NPCs: the game's frame
+// (input, update, characters, camera and the frame draw into the packet
+// arena) and the GPU emulation's decode and batch of the packets it wrote,
+// without the OpenGL driver's own work. Reports the CPU time per frame and
+// the packets the GPU decodes per frame. Runs headless on the real game.
+#include <GameHarness.h>
+
+#include <pc/gpu/GpuCommandDecoder.h>
+#include <pc/gpu/PsxGpu.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+// Decoding and batching as the GPU back end does, without OpenGL.
+struct BatchingSink final : GpuCommandSink {
+    uint16_t mode = 0;
+    DrawArea area{0, 16, 319, 255};
+    VertexBatch batch;
+
+    BatchingSink() { batch.setClip(area, 0, 16); }
+    uint16_t currentDrawMode() const override { return mode; }
+    DrawArea currentDrawArea() const override { return area; }
+    void setDrawMode(uint16_t m) override { mode = m; }
+    void setSemiTransparent(bool) override {}
+    void setTextureWindow(const gp0::TextureWindow&) override {}
+    void setDrawArea(const DrawArea& a) override { area = a; }
+    void setDrawOffset(int32_t, int32_t) override {}
+    void setMask(bool, bool) override {}
+    void fill(const VramRect&, uint32_t) override {}
+    void copy(const VramCopy&) override {}
+    void pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c) override {
+        if (!batch.hasRoomForTriangle()) batch.clear();
+        batch.pushTriangle(a, b, c, 0.5f);
+    }
+};
+
+// The frame cycle's bookkeeping without its video-memory copy: the list is
+// emptied, the registered tables relinked and the buffers flipped.
+void endFrameWithoutGl(PsxGpu& gpu) {
+    gpu.bufferIndex = 1 - gpu.bufferIndex;
+    for (const OrderingTableRange& table : gpu.tablesToClear) relinkOrderingTable(table.first, table.count);
+    gpu.tablesToClear.clear();
+    gpu.head = gpu.tail = nullptr;
+}
+
+void BM_GameFrameInTheHouse(benchmark::State& state) {
+    static GameHarness* harness = [] {
+        setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        auto* h = new GameHarness;
+        h->echo = false;
+        h->prepare();
+        h->step(5);
+        Game& game = h->game();
+        game.switchLevel(StringHash("korum"), StringHash(), false);
+        for (int i = 0; i < 600 && game.gameState != GameState::Gameplay; ++i) h->step();
+        h->step(30);
+        return h;
+    }();
+    Game& game = harness->game();
+    if (game.gameState != GameState::Gameplay) {
+        state.SkipWithError("the house did not start");
+        return;
+    }
+    BatchingSink sink;
+    GpuCommandDecoder decoder{sink};
+    int64_t packets = 0;
+    for (auto _ : state) {
+        endFrameWithoutGl(game.psxGpu);
+        game.runFrame();
+        for (const Fragment* f = game.psxGpu.head; f; f = f->next) {
+            if (f->count == 0) continue;
+            decoder.execute(*f);
+            ++packets;
+        }
+        benchmark::DoNotOptimize(sink.batch.data());
+        sink.batch.clear();
+    }
+    state.counters["packets"] = double(packets) / double(state.iterations());
+    state.counters["npcs"] = double(game.characters.size());
+}
+BENCHMARK(BM_GameFrameInTheHouse)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
