@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kPlayerSphere = 0xFF00FF;
 constexpr uint32_t kNpcSphere = 0xFFFF00;
 constexpr uint32_t kInteractionIdle = 0x0000FF;
@@ -31,10 +29,10 @@ void drawCollisionShapes(const DebugOverlayScene& scene) {
 
 void drawWanderArea(const Camera& camera, const CharacterObject& npc, const WanderBehaviour& wander) {
     if (wander.useBox)
-        drawDebugShape(camera, wander.box(), kRed);
+        drawDebugShape(camera, wander.box(), kDebugRed);
     else
-        drawDebugCircle(camera, wander.centre(), wander.radius(), kRed);
-    if (wander.walking) drawDebugSegment(camera, npc.position, npc.target, kGreen);
+        drawDebugCircle(camera, wander.centre(), wander.radius(), kDebugRed);
+    if (wander.walking) drawDebugSegment(camera, npc.position, npc.target, kDebugGreen);
 }
 
 void drawAiAreas(const DebugOverlayScene& scene) {

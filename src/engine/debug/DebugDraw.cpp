@@ -20,8 +20,6 @@ using namespace gpuprim;
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFF;
-constexpr uint32_t kRed = 0x0000FF;
-constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kColliderColour = 0xFFFF80;
 constexpr uint32_t kTriggerInside = 0x40FF40;
 constexpr uint32_t kTriggerInteract = 0x8080FF;
@@ -163,7 +161,7 @@ void drawCellFaces(const Mesh& mesh, const GridPartition& partition, const GridC
     const auto& vertices = mesh.vertices;
     const auto& faces = partition.faceIndices;
     auto colourOf = [&](uint16_t face, bool triangle) {
-        return lastHitObject && hit.triangle == triangle && hit.faceIndex == face ? kGreen : kRed;
+        return lastHitObject && hit.triangle == triangle && hit.faceIndex == face ? kDebugGreen : kDebugRed;
     };
     for (size_t i = cell.triangleStart; i < size_t(cell.triangleStart) + cell.triangleCount && i < faces.size(); ++i) {
         const size_t base = size_t(faces[i]) * 3;
@@ -261,7 +259,7 @@ void drawDebugCollisionFaces(const Camera& camera, const Level& level, const Las
                 if (lastHit) {
                     gteSetVertex(0, hit.point);
                     gte.rtps();
-                    chained(Dot{command(Dot::kCode, kRed), gteScreenXy(2)});
+                    chained(Dot{command(Dot::kCode, kDebugRed), gteScreenXy(2)});
                     gteClearV0();
                 }
                 const auto cell = partition.cells.find(GridPartition::cellKey(int16_t(x), int16_t(z)));
@@ -305,7 +303,7 @@ void drawDebugSphere(const Camera& camera, const Sphere& sphere, uint32_t colour
     auto rim = [&](Angle a) {
         return xy(int16_t(centre.x + offset(fixedCos(a))), int16_t(centre.y + offset(fixedSin(a))));
     };
-    chained(Word{drawMode(0)});
+    chained(Word{drawMode(gp0::DrawModeWord{})});
     const uint32_t middle = xy(centre.x, centre.y);
     for (int i = 0; i < kSphereSegments; ++i)
         chained(FlatTriangle{command(FlatTriangle::kCode, colour) | kSemiTransparent, middle, rim(i * kSphereStep),

@@ -22,6 +22,10 @@ struct Font;
 struct StaticObject;
 class Level;
 
+// Colours (0x00BBGGRR) shared by the overlay's pieces.
+inline constexpr uint32_t kDebugRed = 0x0000FF;
+inline constexpr uint32_t kDebugGreen = 0x00FF00;
+
 // The face the character movement last hit.
 struct LastCollision {
     // Index of the static object, -1 when none.

@@ -16,8 +16,9 @@ constexpr Angle kSegmentAngle = 128;
 constexpr uint32_t kCentreShade = 0x505050;
 constexpr uint32_t kRimShade = 0;
 // Subtract the shadow, then go back to additive blending.
-constexpr uint16_t kModeSubtract = 0x240;
-constexpr uint16_t kModeAdd = 0x220;
+constexpr gp0::DrawModeWord kModeSubtract = gp0::DrawModeWord{}.with(gp0::SemiTransparency::Subtract).dithered();
+constexpr gp0::DrawModeWord kModeAdd = gp0::DrawModeWord{}.with(gp0::SemiTransparency::Add).dithered();
+static_assert(kModeSubtract.raw == 0x240 && kModeAdd.raw == 0x220);
 // Depth derived from the centre: nearer than this z, a small push back;
 // beyond it, a large pull forward.
 constexpr int32_t kNearShadowZ = 3000;

@@ -260,7 +260,7 @@ void overlayTriangle(Frame& frame, const TexturedTriangle& f, const ShortVector*
         if (auto* g = group.add<gpuprim::GouraudTriangle>()) fillFog(*g, kSemiTransparent, fog, xy);
         group.addWord(kMaskOff);
     } else if (f.faceFlags & FaceFlags::kSemiTransparentA) {
-        const uint16_t page = uint16_t((f.tpage & ~kPageSemiModeMask) | kPageSemiSubtract);
+        const uint16_t page = gp0::DrawModeWord{f.tpage}.with(gp0::SemiTransparency::Subtract).raw;
         if (auto* face = group.add<TexturedGouraudTriangle>()) fill(*face, kSemiTransparent, f, colour, xy, page);
     } else {
         if (auto* g = group.add<gpuprim::GouraudTriangle>()) fillFog(*g, 0, fog, xy);

@@ -25,8 +25,8 @@ namespace {
 // The fog quad reaches past the meshes' screen box, more below the feet.
 constexpr int16_t kFogMarginX = 20, kFogMarginTop = 10, kFogMarginBottom = 40;
 constexpr int16_t kFullCue = 4096;
-// Mode 1 (add), dithered.
-constexpr uint16_t kFogQuadMode = 0x220;
+constexpr gp0::DrawModeWord kFogQuadMode = gp0::DrawModeWord{}.with(gp0::SemiTransparency::Add).dithered();
+static_assert(kFogQuadMode.raw == 0x220);
 
 // RT and TR for a part whose world transform is (rotation, position).
 void loadPartTransform(const Matrix33& rotation, const psyqo::Vec3& position, const Camera& camera) {

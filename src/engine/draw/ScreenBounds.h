@@ -3,10 +3,12 @@
 // only touches an edge counts as visible.
 #pragma once
 
+#include <pc/gpu/DisplayGeometry.h>
+
 #include <cstdint>
 
-inline constexpr int16_t kScreenRight = 319;
-inline constexpr int16_t kScreenBottom = 239;
+inline constexpr int16_t kScreenRight = kDisplayWidth - 1;
+inline constexpr int16_t kScreenBottom = kDisplayHeight - 1;
 
 // Four corners as signed 16-bit coordinates.
 bool isQuadOffScreen(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3);

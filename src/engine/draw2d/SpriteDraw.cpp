@@ -14,7 +14,6 @@ constexpr uint32_t kNeutralHalf = 0x7F7F7F;
 // An icon has no tint: it is drawn in the GPU's neutral colour, which leaves
 // its texels exactly as they are.
 constexpr uint32_t kIconNeutral = 0x808080;
-constexpr uint16_t kTexturePageKeep = 0xFDFF;  // every bit but dithering
 constexpr int32_t kIconClut = 13;
 constexpr int16_t kIconWidth = 58, kIconHeight = 70;
 constexpr uint8_t kIconTexWidth = 28, kIconTexHeight = 34;
@@ -34,7 +33,7 @@ void sprite(PrimitiveBuffer& arena, const TextureInfo& texture, int16_t x, int16
     auto* p = arena.allocate<Sprite>();
     if (!p) return;
     p->body = {spriteCommand(colour), xy(x, y), texcoord(uint8_t(u + texture.u), uint8_t(v + texture.v), clut),
-               uint32_t(height) << 16 | width};
+               xy(width, height)};
     gpu->chain(&p->header);
 }
 
@@ -58,7 +57,8 @@ uint16_t selectClut(const TextureInfo& texture, int32_t clutIndex) {
 void chainTexturePage(PsxGpu& target, PrimitiveBuffer& arena, uint16_t tpage) {
     auto* p = arena.allocate<Word>();
     if (!p) return;
-    p->body.word = drawMode(tpage & kTexturePageKeep);
+    // 2D drawing is never dithered.
+    p->body.word = drawMode(gp0::DrawModeWord{tpage}.dithered(false));
     target.chain(&p->header);
 }
 

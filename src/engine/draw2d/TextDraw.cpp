@@ -58,7 +58,7 @@ uint32_t drawText(PrimitiveBuffer& arena, PsxGpu& target, const char* text, size
         layOut(text, length, xOf(position), yOf(position), font, [&](const Glyph& g, int16_t x, int16_t y) {
             auto* p = arena.allocate<Sprite>();
             if (!p) return;
-            p->body = {first, xy(x, y), texcoord(g.u, g.v, clut), uint32_t(g.height) << 16 | g.width};
+            p->body = {first, xy(x, y), texcoord(g.u, g.v, clut), xy(g.width, g.height)};
             list.append(&p->header);
         });
     target.chain(list.first);

@@ -3,6 +3,8 @@
 #include "Level.h"
 #include <engine/core/StringHash.h>
 
+#include <pc/gpu/GpuCommand.h>
+
 #include <fmt/format.h>
 
 #include <stdexcept>
@@ -10,8 +12,8 @@
 static_assert(hashName("TVScreen") == kTVScreenTag);
 
 namespace {
-constexpr uint8_t kShadedTexturedQuad = 0x3C;
-constexpr uint8_t kSemiTransparentBit = 0x02;
+// The semi-transparency flag as it sits in a command byte.
+constexpr uint8_t kSemiTransparentBit = uint8_t(gp0::kSemiTransparent >> 24);
 
 Mesh& meshOf(Level& level, uint32_t hash, const char* text) {
     StaticObject& object = level.getObjectByTag(hash, text);
@@ -44,7 +46,7 @@ void prepareObjectQuadColors(Level& level, uint32_t hash, const char* text) {
         halve(quad.color1);
         halve(quad.color2);
         halve(quad.color3);
-        quad.code0 = kShadedTexturedQuad | (quad.code0 & kSemiTransparentBit);
+        quad.code0 = gp0::kTexturedGouraudQuad | (quad.code0 & kSemiTransparentBit);
         quad.code1 = quad.code2 = quad.code3 = 0;
     }
 }

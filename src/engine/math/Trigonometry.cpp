@@ -1,10 +1,11 @@
 #include "Trigonometry.h"
 
+#include <pc/gpu/GpuCommand.h>
+#include <pc/gte/Gte.h>
+
 #include <cstddef>
 #include <numbers>
 #include <utility>
-
-#include <pc/gte/Gte.h>
 
 namespace {
 
@@ -129,5 +130,5 @@ uint32_t rotatePoint2D(int32_t x, int32_t y, int32_t ox, int32_t oy, Angle angle
     auto roundHalfAway = [](int64_t v) { return v >= 0 ? (v + 2048) / 4096 : (v - 2048) / 4096; };
     const uint16_t sx = uint16_t(int64_t(uint16_t(ox)) + roundHalfAway(rx));
     const uint16_t sy = uint16_t(int64_t(uint16_t(oy)) + roundHalfAway(ry));
-    return uint32_t(sx) | (uint32_t(sy) << 16);
+    return gp0::VertexWord::make(sx, sy).raw;
 }

@@ -18,18 +18,17 @@ struct Packet {
 };
 
 inline constexpr uint32_t kSemiTransparent = gp0::kSemiTransparent;
-inline constexpr uint32_t kColourMask = 0xFFFFFF;
+inline constexpr uint32_t kColourMask = gp0::kColourMask;
 
 // The first word of a drawing command: command byte and 24-bit colour.
-constexpr uint32_t command(uint8_t code, uint32_t colour) { return uint32_t(code) << 24 | (colour & kColourMask); }
-// A screen position as the GTE's SXY holds it: y high, x low.
-constexpr uint32_t xy(int32_t x, int32_t y) { return uint32_t(uint16_t(y)) << 16 | uint16_t(x); }
-constexpr int16_t xOf(uint32_t xy) { return int16_t(xy & 0xFFFF); }
-constexpr int16_t yOf(uint32_t xy) { return int16_t(xy >> 16); }
+constexpr uint32_t command(uint8_t code, uint32_t colour) { return gp0::CommandWord::make(code, colour).raw; }
+// A screen position as the GTE's SXY holds it: y high, x low. Sizes of
+// rectangles take the same form (width, height).
+constexpr uint32_t xy(int32_t x, int32_t y) { return gp0::VertexWord::make(x, y).raw; }
+constexpr int16_t xOf(uint32_t xy) { return gp0::VertexWord{xy}.x(); }
+constexpr int16_t yOf(uint32_t xy) { return gp0::VertexWord{xy}.y(); }
 // Texture coordinates with a colour-table or texture-page word above them.
-constexpr uint32_t texcoord(uint8_t u, uint8_t v, uint16_t high = 0) {
-    return uint32_t(high) << 16 | uint32_t(v) << 8 | u;
-}
+constexpr uint32_t texcoord(uint8_t u, uint8_t v, uint16_t high = 0) { return gp0::TexCoordWord::make(u, v, high).raw; }
 // 0x00BBGGRR from its three channels.
 constexpr uint32_t rgb(uint32_t r, uint32_t g, uint32_t b) { return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16; }
 constexpr uint8_t red(uint32_t c) { return uint8_t(c); }
@@ -37,65 +36,62 @@ constexpr uint8_t green(uint32_t c) { return uint8_t(c >> 8); }
 constexpr uint8_t blue(uint32_t c) { return uint8_t(c >> 16); }
 
 // GP0 E1 with a texture-page word; E6 mask settings.
-constexpr uint32_t drawMode(uint16_t page) { return uint32_t(gp0::kDrawMode) << 24 | page; }
-inline constexpr uint32_t kMaskOff = uint32_t(gp0::kMask) << 24;
+constexpr uint32_t drawMode(gp0::DrawModeWord mode) { return mode.command(); }
+constexpr uint32_t drawMode(uint16_t page) { return gp0::DrawModeWord{page}.command(); }
+inline constexpr uint32_t kMaskOff = gp0::MaskWord::make(false, false).raw;
 // Every pixel drawn gets its mask bit, and masked pixels are not drawn over.
-inline constexpr uint32_t kMaskSetAndCheck = kMaskOff | 3;
-inline constexpr uint32_t kMaskSet = kMaskOff | 1;
-// Texture-page bits of a draw-mode word.
-inline constexpr uint16_t kPageDither = gp0::DrawModeWord::kDither;
-inline constexpr uint16_t kPageSemiModeMask = 0x60;
-inline constexpr uint16_t kPageSemiSubtract = 2 << gp0::DrawModeWord::kSemiModeShift;
+inline constexpr uint32_t kMaskSetAndCheck = gp0::MaskWord::make(true, true).raw;
+inline constexpr uint32_t kMaskSet = gp0::MaskWord::make(true, false).raw;
 
 // One-word packets: draw mode, mask setting.
 struct Word {
     uint32_t word;
 };
 
-// GP0 0x34: textured gouraud triangle.
+// Textured gouraud triangle.
 struct TexturedGouraudTriangle {
-    static constexpr uint8_t kCode = 0x34;
+    static constexpr uint8_t kCode = gp0::kTexturedGouraudTriangle;
     uint32_t colour0, xy0, uv0;  // uv0 carries the colour table
     uint32_t colour1, xy1, uv1;  // uv1 carries the texture page
     uint32_t colour2, xy2, uv2;
 };
 
-// GP0 0x3C: textured gouraud quad.
+// Textured gouraud quad.
 struct TexturedGouraudQuad {
-    static constexpr uint8_t kCode = 0x3C;
+    static constexpr uint8_t kCode = gp0::kTexturedGouraudQuad;
     uint32_t colour0, xy0, uv0;
     uint32_t colour1, xy1, uv1;
     uint32_t colour2, xy2, uv2;
     uint32_t colour3, xy3, uv3;
 };
 
-// GP0 0x30: gouraud triangle.
+// Gouraud triangle.
 struct GouraudTriangle {
-    static constexpr uint8_t kCode = 0x30;
+    static constexpr uint8_t kCode = gp0::kGouraudTriangle;
     uint32_t colour0, xy0, colour1, xy1, colour2, xy2;
 };
 
-// GP0 0x38: gouraud quad.
+// Gouraud quad.
 struct GouraudQuad {
-    static constexpr uint8_t kCode = 0x38;
+    static constexpr uint8_t kCode = gp0::kGouraudQuad;
     uint32_t colour0, xy0, colour1, xy1, colour2, xy2, colour3, xy3;
 };
 
-// GP0 0x20: flat triangle.
+// Flat triangle.
 struct FlatTriangle {
-    static constexpr uint8_t kCode = 0x20;
+    static constexpr uint8_t kCode = gp0::kFlatTriangle;
     uint32_t colour, xy0, xy1, xy2;
 };
 
-// GP0 0x28: flat quad.
+// Flat quad.
 struct FlatQuad {
-    static constexpr uint8_t kCode = 0x28;
+    static constexpr uint8_t kCode = gp0::kFlatQuad;
     uint32_t colour, xy0, xy1, xy2, xy3;
 };
 
-// GP0 0x2C: flat-coloured textured quad.
+// Flat-coloured textured quad.
 struct FlatTexturedQuad {
-    static constexpr uint8_t kCode = 0x2C;
+    static constexpr uint8_t kCode = gp0::kFlatTexturedQuad;
     uint32_t colour;
     uint32_t xy0, uv0;
     uint32_t xy1, uv1;
@@ -103,22 +99,38 @@ struct FlatTexturedQuad {
     uint32_t xy3, uv3;
 };
 
-// GP0 0x64: textured rectangle of any size.
+// Textured rectangle of any size.
 struct Sprite {
-    static constexpr uint8_t kCode = 0x64;
+    static constexpr uint8_t kCode = gp0::kSprite;
     uint32_t colour, xy, uv, size;
 };
 
-// GP0 0x40: monochrome line.
+// Monochrome line.
 struct Line {
-    static constexpr uint8_t kCode = 0x40;
+    static constexpr uint8_t kCode = gp0::kLine;
     uint32_t colour, xy0, xy1;
 };
 
-// GP0 0x68: one-pixel rectangle.
+// One-pixel rectangle.
 struct Dot {
-    static constexpr uint8_t kCode = 0x68;
+    static constexpr uint8_t kCode = gp0::kDot;
     uint32_t colour, xy;
 };
+
+// Each body is exactly the words its command takes, and the codes are the
+// ones the drawing was written against.
+template <class Body>
+constexpr bool fitsItsCommand() {
+    return sizeof(Body) == gp0::commandLength(Body::kCode) * sizeof(uint32_t);
+}
+static_assert(fitsItsCommand<TexturedGouraudTriangle>() && fitsItsCommand<TexturedGouraudQuad>() &&
+              fitsItsCommand<GouraudTriangle>() && fitsItsCommand<GouraudQuad>() && fitsItsCommand<FlatTriangle>() &&
+              fitsItsCommand<FlatQuad>() && fitsItsCommand<FlatTexturedQuad>() && fitsItsCommand<Sprite>() &&
+              fitsItsCommand<Line>() && fitsItsCommand<Dot>());
+static_assert(TexturedGouraudTriangle::kCode == 0x34 && TexturedGouraudQuad::kCode == 0x3C &&
+              GouraudTriangle::kCode == 0x30 && GouraudQuad::kCode == 0x38 && FlatTriangle::kCode == 0x20 &&
+              FlatQuad::kCode == 0x28 && FlatTexturedQuad::kCode == 0x2C && Sprite::kCode == 0x64 &&
+              Line::kCode == 0x40 && Dot::kCode == 0x68);
+static_assert(kMaskOff == 0xE6000000 && kMaskSetAndCheck == 0xE6000003 && kMaskSet == 0xE6000001);
 
 }  // namespace gpuprim

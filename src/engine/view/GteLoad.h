@@ -6,6 +6,7 @@
 #include <engine/model/Mesh.h>
 #include <engine/math/Vector.h>
 
+#include <pc/gpu/GpuCommand.h>
 #include <pc/gte/Gte.h>
 
 #include <cstddef>
@@ -49,5 +50,5 @@ inline void gteRotate(int index) { gte.mvmva(0, index, 3, true, false); }
 
 // SXY0..SXY2 packed as GP0 positions (y high, x low).
 inline uint32_t gteScreenXy(int index) {
-    return uint32_t(uint16_t(gte.SXY[index].y)) << 16 | uint16_t(gte.SXY[index].x);
+    return gp0::VertexWord::make(gte.SXY[index].x, gte.SXY[index].y).raw;
 }

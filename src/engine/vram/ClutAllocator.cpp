@@ -50,9 +50,9 @@ uint32_t ClutAllocator::allocate(VramManager& manager, const eastl::vector<uint1
 }
 
 void ClutAllocator::release(VramManager& manager, uint32_t reference) {
-    const uint32_t id = referenceId(reference);
-    const uint32_t vramX = (id & 0x3F) * kSlotEntries;
-    const uint32_t vramY = (id >> 6) & 0x1FF;
+    const gp0::ClutWord id{referenceId(reference)};
+    const uint32_t vramX = id.x();
+    const uint32_t vramY = id.y();
     for (ClutAllocator& region : manager.clutRegions) {
         if (!region.contains(vramX, vramY)) continue;
         const uint32_t first = (vramX - region.x) / kSlotEntries;

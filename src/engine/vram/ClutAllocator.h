@@ -2,6 +2,8 @@
 // entries on single lines.
 #pragma once
 
+#include <pc/gpu/GpuCommand.h>
+
 #include <EASTL/vector.h>
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 class VramManager;
 
 struct ClutAllocator {
-    static constexpr uint32_t kSlotEntries = 16;
+    static constexpr uint32_t kSlotEntries = gp0::ClutWord::kStep;
 
     uint16_t x = 0;
     uint16_t y = 0;
@@ -21,7 +23,7 @@ struct ClutAllocator {
     ClutAllocator(uint16_t x, uint16_t y, uint16_t slotsPerLine, uint16_t lines);
 
     // The word a primitive names a colour table by.
-    static constexpr uint16_t clutId(uint32_t vramX, uint32_t vramY) { return uint16_t((vramY << 6) | (vramX >> 4)); }
+    static constexpr uint16_t clutId(uint32_t vramX, uint32_t vramY) { return gp0::ClutWord::at(vramX, vramY).raw; }
     static constexpr uint16_t referenceId(uint32_t reference) { return uint16_t(reference); }
     static constexpr uint16_t referenceEntries(uint32_t reference) { return uint16_t(reference >> 16); }
 

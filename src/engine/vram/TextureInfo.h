@@ -7,8 +7,8 @@
 #include <cstdint>
 
 struct TextureInfo {
-    // 0x220 | pixel mode << 7 | 0x10 in the lower page row | page column; the
-    // low 5 bits are the page index.
+    // The texture page word (gp0::DrawModeWord): the page, the texel depth,
+    // additive blending, dithered; the low 5 bits are the page index.
     uint16_t tpage = 0;
     uint16_t id = 0;
     // First texel column and line of the image inside its page.

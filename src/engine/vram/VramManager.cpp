@@ -1,5 +1,6 @@
 #include "VramManager.h"
 
+#include <pc/gpu/DisplayGeometry.h>
 #include <pc/gpu/PsxGpu.h>
 
 #include <algorithm>
@@ -10,12 +11,16 @@
 VramManager vramManager;
 
 namespace {
-// The colour-table strips above the first and below the second display buffer.
-constexpr uint16_t kClutStripWidthSlots = 20;
-constexpr uint16_t kClutStripLines = 16;
-constexpr uint16_t kLowerClutStripY = 496;
-// Display buffers cover x 0-319 of both page rows.
-constexpr int kDisplayPagesPerRow = 5;
+// The colour-table strips above the upper and below the lower display buffer,
+// as wide as the buffers.
+constexpr uint16_t kClutStripWidthSlots = kDisplayWidth / ClutAllocator::kSlotEntries;
+constexpr uint16_t kClutStripLines = kUpperDisplayTop;
+constexpr uint16_t kLowerClutStripY = kLowerDisplayTop + kDisplayHeight;
+static_assert(kClutStripWidthSlots == 20 && kClutStripLines == 16 && kLowerClutStripY == 496);
+static_assert(kLowerClutStripY + kClutStripLines == kVramHeight);
+// The display buffers cover the first pages of both page rows.
+constexpr int kDisplayPagesPerRow = kDisplayWidth / VramManager::kPageWidthWords;
+static_assert(kDisplayPagesPerRow == 5 && kDisplayWidth % VramManager::kPageWidthWords == 0);
 }  // namespace
 
 VramManager::VramManager() {
@@ -138,8 +143,12 @@ TextureInfo VramManager::uploadTexture(std::string_view name, const TimImage& ti
     info.v = uint8_t(placement->cellY * kCellHeight);
     info.width = tim.widthWords * kUnitsPerWord;
     info.height = tim.height;
-    info.tpage = uint16_t(kTpageBase | tim.pixelMode << kTpageModeShift | ((y & 0x100) ? kTpageLowerRow : 0) |
-                          (x / kPageWidthWords));
+    // Every texture's page word blends by adding and is dithered.
+    info.tpage = gp0::DrawModeWord::page(uint32_t(x / kPageWidthWords), y >= kPageHeight)
+                     .with(gp0::TextureDepth(tim.pixelMode))
+                     .with(gp0::SemiTransparency::Add)
+                     .dithered()
+                     .raw;
 
     // A failed upload gives everything back, so a texture is either placed
     // and recorded or leaves no trace.
@@ -190,7 +199,7 @@ void VramManager::releaseTexture(const TextureInfo& texture) {
             pages[page + 1].mask = 0;
         }
     } else if (placed.width > 0 && placed.height > 0) {
-        const bool eightBit = ((placed.tpage >> kTpageModeShift) & 3) == TimImage::EightBit;
+        const bool eightBit = gp0::DrawModeWord{placed.tpage}.textureDepth() == gp0::TextureDepth::Clut8;
         int bit = (eightBit ? placed.u >> 5 : placed.u >> 6) + (placed.v / kCellHeight) * kCellsPerSide;
         const int cellsWide = 1 + (placed.width > 64) + (placed.width > 128) + (placed.width > 192);
         const int cellsHigh = (placed.height + kCellHeight - 1) / kCellHeight;

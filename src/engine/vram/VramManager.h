@@ -7,6 +7,7 @@
 #include "TextureInfo.h"
 #include "TimImage.h"
 
+#include <pc/gpu/GpuCommand.h>
 #include <pc/gpu/VramRect.h>
 
 #include <EASTL/functional.h>
@@ -46,10 +47,8 @@ public:
     static constexpr int kCellUnits = kCellWidthWords * kUnitsPerWord;
     static constexpr int kPageUnits = kPageWidthWords * kUnitsPerWord;
     static constexpr int32_t kAutomaticPage = 255;
-    static constexpr uint16_t kTpageBase = 0x220;
-    static constexpr uint16_t kTpageLowerRow = 0x10;
-    static constexpr int kTpageModeShift = 7;
-    static constexpr uint16_t kTpagePageMask = 0x1F;
+    // The page index (column, and 16 for the lower row) in a texture page word.
+    static constexpr uint16_t kTpagePageMask = gp0::DrawModeWord::kPageXMask | gp0::DrawModeWord::kPageYBit;
 
     PsxGpu* gpu = nullptr;
     TexturePage pages[kPageCount];

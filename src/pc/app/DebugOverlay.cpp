@@ -2,6 +2,7 @@
 // emulated video memory; the GTE registers.
 #include "PCApplication.h"
 
+#include <pc/gpu/DisplayGeometry.h>
 #include <pc/gte/Gte.h>
 #include <pc/gte/GteDebugRows.h>
 
@@ -15,7 +16,7 @@ void PCApplication::drawDebugWindows() {
         ImDrawList* drawList = ImGui::GetWindowDrawList();
         // Video memory keeps the console's mask bits in alpha; show it opaque.
         drawList->AddCallback([](const ImDrawList*, const ImDrawCmd*) { glDisable(GL_BLEND); }, nullptr);
-        ImGui::Image(ImTextureID(psxGpu.vramTexture[psxGpu.bufferIndex]), ImVec2(1024, 512), ImVec2(0, 0), ImVec2(1, 1));
+        ImGui::Image(ImTextureID(psxGpu.vramTexture[psxGpu.bufferIndex]), ImVec2(kVramWidth, kVramHeight), ImVec2(0, 0), ImVec2(1, 1));
         drawList->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
     }
     ImGui::End();

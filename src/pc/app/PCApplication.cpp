@@ -1,7 +1,9 @@
 #include "PCApplication.h"
 
 #include "Letterbox.h"
+
 #include <pc/gl/ShaderProgram.h>
+#include <pc/gpu/DisplayGeometry.h>
 #include <pc/input/BindingsAtStartup.h>
 #include <pc/input/DefaultBindings.h>
 
@@ -17,8 +19,6 @@
 namespace {
 
 constexpr const char* kBindingsPath = "assets/input_bindings.json";
-constexpr int kConsoleWidth = 320;
-constexpr int kConsoleHeight = 240;
 constexpr SDL_Scancode kTurboKey = SDL_SCANCODE_TAB;
 constexpr SDL_Scancode kOverlayKey = SDL_SCANCODE_F6;
 constexpr SDL_Scancode kCrtKey = SDL_SCANCODE_F7;
@@ -100,27 +100,27 @@ PCApplication::PCApplication() {
     style.ScaleAllSizes(float(choice.overlayScale));
     style.FontScaleDpi = float(choice.overlayScale);
 
-    postProgram = linkProgram("shaders/fullscreen_tri.vert", "shaders/postfx.frag");
+    postProgram = GlProgram(linkProgram("shaders/fullscreen_tri.vert", "shaders/postfx.frag"));
     postTextureLocation = glGetUniformLocation(postProgram, "tex");
     glUseProgram(postProgram);
     glUniform1i(postTextureLocation, 0);
 
-    crtProgram = linkProgram("shaders/fullscreen_tri.vert", "shaders/crt.frag");
+    crtProgram = GlProgram(linkProgram("shaders/fullscreen_tri.vert", "shaders/crt.frag"));
     crtTextureLocation = glGetUniformLocation(crtProgram, "tex");
     crtGammaLocation = glGetUniformLocation(crtProgram, "gamma");
     crtTextureSizeLocation = glGetUniformLocation(crtProgram, "TextureSize");
     glUseProgram(crtProgram);
     glUniform1i(crtTextureLocation, 0);
     glUniform1f(crtGammaLocation, 1.0f);
-    glUniform2f(crtTextureSizeLocation, float(kConsoleWidth), float(kConsoleHeight));
+    glUniform2f(crtTextureSizeLocation, float(kDisplayWidth), float(kDisplayHeight));
 
     presentState = GlRenderState{false, false, GL_LESS, false, false};
 
     windowWidth = choice.width;
     windowHeight = choice.height;
     windowTarget = createFramebuffer(windowWidth, windowHeight, false, false);
-    lowResTarget = createFramebuffer(kConsoleWidth, kConsoleHeight, false, false);
-    glGenVertexArrays(1, &fullscreenVertexArray);
+    lowResTarget = createFramebuffer(kDisplayWidth, kDisplayHeight, false, false);
+    fullscreenVertexArray = GlVertexArray::generate();
 
     psxGpu.init();
     crtEnabled = true;
@@ -208,8 +208,6 @@ void PCApplication::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     windowWidth = width;
     windowHeight = height;
-    glDeleteTextures(1, &windowTarget.colorTexture);
-    glDeleteFramebuffers(1, &windowTarget.framebuffer);
     windowTarget = createFramebuffer(width, height, false, false);
 }
 
@@ -217,10 +215,6 @@ void PCApplication::checkWindowSize() {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     resize(w, h);
-}
-
-void PCApplication::recreateWindowFramebuffer(int width, int height) {
-    windowTarget = createFramebuffer(width, height, false, false);
 }
 
 void PCApplication::setWindowTitle(const char* title) { SDL_SetWindowTitle(window, title); }
@@ -240,12 +234,13 @@ void PCApplication::composeFrame() {
     const GLuint source = psxGpu.vramFramebuffer[psxGpu.bufferIndex];
     // Video-memory rows run downward, so the copy flips the picture upright.
     const bool upperArea = crtEnabled ? psxGpu.bufferIndex == 1 : psxGpu.bufferIndex == 0;
-    const GLint srcY0 = upperArea ? 256 : 496;
-    const GLint srcY1 = upperArea ? 16 : 256;
+    const GLint top = upperArea ? kUpperDisplayTop : kLowerDisplayTop;
+    const GLint srcY0 = top + kDisplayHeight;
+    const GLint srcY1 = top;
     if (crtEnabled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lowResTarget.framebuffer);
-        glBlitFramebuffer(0, srcY0, kConsoleWidth, srcY1, 0, 0, kConsoleWidth, kConsoleHeight, GL_COLOR_BUFFER_BIT,
+        glBlitFramebuffer(0, srcY0, kDisplayWidth, srcY1, 0, 0, kDisplayWidth, kDisplayHeight, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
         return;
     }
@@ -253,10 +248,10 @@ void PCApplication::composeFrame() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, windowTarget.framebuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    const LetterboxRect r = computeLetterbox(kConsoleWidth, kConsoleHeight, windowWidth, windowHeight, true);
+    const LetterboxRect r = computeLetterbox(kDisplayWidth, kDisplayHeight, windowWidth, windowHeight, true);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, windowTarget.framebuffer);
-    glBlitFramebuffer(0, srcY0, kConsoleWidth, srcY1, GLint(r.x), GLint(r.y), GLint(r.x + r.width),
+    glBlitFramebuffer(0, srcY0, kDisplayWidth, srcY1, GLint(r.x), GLint(r.y), GLint(r.x + r.width),
                       GLint(r.y + r.height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
@@ -267,7 +262,7 @@ void PCApplication::present() {
     glClear(GL_COLOR_BUFFER_BIT);
     presentState.apply();
     if (crtEnabled) {
-        const LetterboxRect r = computeLetterbox(kConsoleWidth, kConsoleHeight, windowWidth, windowHeight, true);
+        const LetterboxRect r = computeLetterbox(kDisplayWidth, kDisplayHeight, windowWidth, windowHeight, true);
         glViewport(GLint(r.x), GLint(r.y), GLsizei(r.width), GLsizei(r.height));
         glUseProgram(crtProgram);
         glActiveTexture(GL_TEXTURE0);

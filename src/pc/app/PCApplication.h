@@ -30,7 +30,6 @@ public:
     void handleDebugKeys();
     void resize(int width, int height);
     void checkWindowSize();
-    void recreateWindowFramebuffer(int width, int height);
     void setWindowTitle(const char* title);
     void shutdown();
     void composeFrame();
@@ -56,11 +55,11 @@ public:
     TrackerMusicPlayer trackerMusicPlayer;
     GlFramebuffer windowTarget;
     GlFramebuffer lowResTarget;
-    GLuint fullscreenVertexArray = 0;
-    GLuint postProgram = 0;
+    GlVertexArray fullscreenVertexArray;
+    GlProgram postProgram;
     GLint postTextureLocation = -1;
     GlRenderState presentState;
-    GLuint crtProgram = 0;
+    GlProgram crtProgram;
     GLint crtTextureLocation = -1;
     GLint crtGammaLocation = -1;
     GLint crtTextureSizeLocation = -1;

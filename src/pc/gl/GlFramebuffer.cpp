@@ -4,10 +4,10 @@
 
 GlFramebuffer createFramebuffer(int width, int height, bool withAlpha, bool withDepth) {
     GlFramebuffer fb;
-    glGenFramebuffers(1, &fb.framebuffer);
+    fb.framebuffer = GlFramebufferName::generate();
     glBindFramebuffer(GL_FRAMEBUFFER, fb.framebuffer);
 
-    glGenTextures(1, &fb.colorTexture);
+    fb.colorTexture = GlTexture::generate();
     glBindTexture(GL_TEXTURE_2D, fb.colorTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, withAlpha ? GL_RGBA8 : GL_RGB8, width, height, 0, withAlpha ? GL_RGBA : GL_RGB,
                  GL_UNSIGNED_BYTE, nullptr);
@@ -16,7 +16,7 @@ GlFramebuffer createFramebuffer(int width, int height, bool withAlpha, bool with
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.colorTexture, 0);
 
     if (withDepth) {
-        glGenTextures(1, &fb.depthTexture);
+        fb.depthTexture = GlTexture::generate();
         glBindTexture(GL_TEXTURE_2D, fb.depthTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, width, height, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE,
                      nullptr);

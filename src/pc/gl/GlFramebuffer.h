@@ -1,13 +1,13 @@
 // An off-screen render target: a framebuffer with a colour texture and an
-// optional depth texture. The caller owns the names.
+// optional depth texture, all three released with it.
 #pragma once
 
-#include <glad/gl.h>
+#include "GlHandle.h"
 
 struct GlFramebuffer {
-    GLuint framebuffer = 0;
-    GLuint colorTexture = 0;
-    GLuint depthTexture = 0;
+    GlFramebufferName framebuffer;
+    GlTexture colorTexture;
+    GlTexture depthTexture;
 };
 
 // Throws "Failed to create FBO: incomplete" when the target is not complete.

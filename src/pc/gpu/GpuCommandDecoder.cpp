@@ -38,31 +38,31 @@ void GpuCommandDecoder::execute(std::span<const uint32_t> words) {
     if (words.empty() || words[0] == 0) return;
     const CommandWord w0{words[0]};
     const uint8_t c = w0.command();
+    const CommandInfo command = kCommands[c];
 
-    if (c >= kPolygonFirst && c <= kPolygonLast && w0.has(kRawTexture))
+    if (command.kind == CommandKind::Polygon && w0.has(kRawTexture))
         throw std::runtime_error("raw texture mode is not supported in polys yet");
-    const uint32_t needed = commandLength(w0);
-    if (needed == 0) throw std::runtime_error(fmt::format("unknown prim type: {}", w0.group()));
-    if (words.size() < needed) {
+    if (command.kind == CommandKind::Unknown) throw std::runtime_error(fmt::format("unknown prim type: {}", w0.group()));
+    if (words.size() < command.length) {
         std::printf("[ERROR] GPU packet 0x%02X holds %zu words but needs %u; skipped\n", unsigned(c), words.size(),
-                    unsigned(needed));
+                    unsigned(command.length));
         return;
     }
 
-    if (c >= kPolygonFirst && c <= kPolygonLast) return drawPolygon(words);
-    if (c >= kLineFirst && c <= kLineLast) return drawLines(words);
-    if (c >= kRectangleFirst && c <= kRectangleLast) return drawRectangle(words);
-    switch (c) {
-        case kFill: return fill(words);
-        case kCopy: return copy(words);
-        case kDrawMode: return sink.setDrawMode(uint16_t(w0.raw & 0xFFFF));
-        case kTextureWindow: return sink.setTextureWindow(TextureWindowWord{w0.raw}.window());
-        case kDrawAreaTopLeft: return setDrawArea(words);
-        case kMask: {
+    switch (command.kind) {
+        case CommandKind::Polygon: return drawPolygon(words);
+        case CommandKind::Line: return drawLines(words);
+        case CommandKind::Rectangle: return drawRectangle(words);
+        case CommandKind::Fill: return fill(words);
+        case CommandKind::Copy: return copy(words);
+        case CommandKind::DrawMode: return sink.setDrawMode(uint16_t(w0.raw & 0xFFFF));
+        case CommandKind::TextureWindow: return sink.setTextureWindow(TextureWindowWord{w0.raw}.window());
+        case CommandKind::DrawAreaTopLeft: return setDrawArea(words);
+        case CommandKind::Mask: {
             const MaskWord mask{w0.raw};
             return sink.setMask(mask.setMask(), mask.checkMask());
         }
-        default: break;
+        case CommandKind::Unknown: break;
     }
 }
 

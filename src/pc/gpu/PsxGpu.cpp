@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 PsxGpu* gpu = nullptr;
 
@@ -71,11 +72,6 @@ constexpr VertexAttribute kVertexAttributes[] = {
     {5, 2, GL_UNSIGNED_INT, true, offsetof(GpuVertex, u)},
 };
 
-// The display area of each buffer index: where its frame is drawn.
-constexpr int32_t kDisplayWidth = 320;
-constexpr int32_t kDisplayHeight = 240;
-int32_t displayTop(int32_t bufferIndex) { return bufferIndex == 1 ? 16 : 256; }
-
 // A 24-bit packet colour as the 15-bit colour video memory stores.
 float channel5(uint32_t colour, int shift) { return float(((colour >> shift) & 0xFF) >> 3) / 31.0f; }
 
@@ -109,7 +105,7 @@ Fragment* findListEnd(Fragment* list, const Fragment* frameTail) {
 void PsxGpu::init() {
     startTime = std::chrono::steady_clock::now();
 
-    program = linkProgram("shaders/psx.vert", "shaders/psx.frag");
+    program = GlProgram(linkProgram("shaders/psx.vert", "shaders/psx.frag"));
     vertexOffsetsLocation = glGetUniformLocation(program, "u_vertexOffsets");
     vramTexLocation = glGetUniformLocation(program, "u_vramTex");
     texWindowLocation = glGetUniformLocation(program, "u_texWindow");
@@ -122,11 +118,11 @@ void PsxGpu::init() {
     vramHeight = kVramHeight;
     glDisable(GL_SCISSOR_TEST);
     for (int i = 0; i < 2; ++i) {
-        const GlFramebuffer fb = createFramebuffer(vramWidth, vramHeight, true, true);
-        vramFramebuffer[i] = fb.framebuffer;
-        vramTexture[i] = fb.colorTexture;
-        vramDepth[i] = fb.depthTexture;
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fb.framebuffer);
+        GlFramebuffer fb = createFramebuffer(vramWidth, vramHeight, true, true);
+        vramFramebuffer[i] = std::move(fb.framebuffer);
+        vramTexture[i] = std::move(fb.colorTexture);
+        vramDepth[i] = std::move(fb.depthTexture);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, vramFramebuffer[i]);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 0);
@@ -134,10 +130,10 @@ void PsxGpu::init() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    glGenBuffers(1, &vertexBuffer);
+    vertexBuffer = GlBuffer::generate();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(VertexBatch::kCapacity * sizeof(GpuVertex)), nullptr, GL_DYNAMIC_DRAW);
-    glGenVertexArrays(1, &vertexArray);
+    vertexArray = GlVertexArray::generate();
     glBindVertexArray(vertexArray);
     for (const VertexAttribute& a : kVertexAttributes) {
         glEnableVertexAttribArray(a.location);
@@ -234,17 +230,17 @@ uint32_t PsxGpu::now() const {
 }
 
 void PsxGpu::buildClearCommand(uint32_t* words, uint32_t colour) const {
-    words[0] = (uint32_t(gp0::kFill) << 24) | colour;
-    words[1] = uint32_t(displayTop(bufferIndex)) << 16;
-    words[2] = (uint32_t(kDisplayHeight) << 16) | uint32_t(kDisplayWidth);
+    words[0] = gp0::CommandWord::make(gp0::kFill, colour).raw;
+    words[1] = gp0::VertexWord::make(0, displayTop(bufferIndex)).raw;
+    words[2] = gp0::VertexWord::make(kDisplayWidth, kDisplayHeight).raw;
 }
 
 void PsxGpu::buildDrawEnvironment(uint32_t* words) const {
     const uint32_t top = uint32_t(displayTop(bufferIndex));
     const uint32_t bottom = top + kDisplayHeight - 1;
-    words[0] = (uint32_t(gp0::kDrawAreaTopLeft) << 24) | (top << 10);
-    words[1] = (uint32_t(gp0::kDrawAreaBottomRight) << 24) | (bottom << 10) | uint32_t(kDisplayWidth - 1);
-    words[2] = (uint32_t(gp0::kDrawOffset) << 24) | (top << 11);
+    words[0] = gp0::DrawAreaCornerWord::make(gp0::kDrawAreaTopLeft, 0, top).raw;
+    words[1] = gp0::DrawAreaCornerWord::make(gp0::kDrawAreaBottomRight, kDisplayWidth - 1, bottom).raw;
+    words[2] = gp0::DrawOffsetWord::make(0, top).raw;
 }
 
 VramRect PsxGpu::displayRect() const {
@@ -262,7 +258,7 @@ bool PsxGpu::uploadToVram(eastl::span<const uint16_t> pixels, const VramRect& re
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    for (GLuint texture : vramTexture) {
+    for (const GlTexture& texture : vramTexture) {
         glBindTexture(GL_TEXTURE_2D, texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, rect.y, rect.width, rect.height, GL_RGBA,
                         GL_UNSIGNED_SHORT_1_5_5_5_REV, pixels.data());

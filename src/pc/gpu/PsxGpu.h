@@ -10,6 +10,8 @@
 #include "VertexBatch.h"
 #include "VramRect.h"
 
+#include <pc/gl/GlHandle.h>
+
 #include <EASTL/span.h>
 #include <EASTL/vector.h>
 #include <glad/gl.h>
@@ -37,15 +39,16 @@ public:
     PsxGpu(const PsxGpu&) = delete;
     PsxGpu& operator=(const PsxGpu&) = delete;
 
-    GLuint vramFramebuffer[2] = {0, 0};
-    GLuint vramTexture[2] = {0, 0};
-    GLuint vramDepth[2] = {0, 0};
+    // The two video memories; released with the GPU.
+    GlFramebufferName vramFramebuffer[2];
+    GlTexture vramTexture[2];
+    GlTexture vramDepth[2];
     int32_t vramWidth = 0;
     int32_t vramHeight = 0;
     uint16_t drawMode = 0;
     Fragment* head = nullptr;
     Fragment* tail = nullptr;
-    GLuint program = 0;
+    GlProgram program;
     int32_t bufferIndex = 0;
     int32_t primitiveIndex = 0;
     int32_t frameCounter = 0;
@@ -121,8 +124,8 @@ private:
 
     GpuCommandDecoder decoder{*this};
     VertexBatch batch;
-    GLuint vertexArray = 0;
-    GLuint vertexBuffer = 0;
+    GlVertexArray vertexArray;
+    GlBuffer vertexBuffer;
     // Vertices written into the vertex buffer since it was last replaced.
     int32_t bufferedVertices = 0;
     DrawArea drawArea;

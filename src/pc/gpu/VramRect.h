@@ -2,11 +2,10 @@
 // 1024 x 512 memory.
 #pragma once
 
+#include "DisplayGeometry.h"
+
 #include <algorithm>
 #include <cstdint>
-
-inline constexpr int32_t kVramWidth = 1024;
-inline constexpr int32_t kVramHeight = 512;
 
 struct VramRect {
     int16_t x = 0, y = 0, width = 0, height = 0;

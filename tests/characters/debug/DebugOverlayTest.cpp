@@ -1,5 +1,4 @@
-#include "DebugFont.h"
-#include "DrawFixture.h"
+#include "DebugDrawFixture.h"
 
 #include <characters/character/CharacterObject.h>
 #include <characters/ai/WanderBehaviour.h>
@@ -13,15 +12,8 @@ using namespace drawtest;
 
 namespace {
 
-class DebugOverlayTest : public DrawFixture {
+class DebugOverlayTest : public DebugDrawFixture<CharacterObject> {
 protected:
-    void SetUp() override {
-        DrawFixture::SetUp();
-        camera = gameCamera(0, 0);
-        player.rotation = Matrix33::identity();
-        player.position = psyqo::Vec3::fromRaw(0, 0, 3000);
-        font = debugFont();
-    }
     DebugOverlayScene scene(bool collisionDraw = false) {
         return DebugOverlayScene{camera,
                                  font,
@@ -34,10 +26,7 @@ protected:
                                  collisionDraw};
     }
 
-    Camera camera;
-    Font font;
     Level level;
-    CharacterObject player;
     eastl::vector<CharacterObject> npcs;
     int32_t targetedNpc = -1;
     int32_t currentTrigger = -1;

@@ -1,5 +1,4 @@
-#include "DebugFont.h"
-#include "DrawFixture.h"
+#include "DebugDrawFixture.h"
 
 #include <engine/debug/DebugDraw.h>
 #include <engine/model/CharacterBody.h>
@@ -10,20 +9,7 @@ using namespace drawtest;
 
 namespace {
 
-class DebugDrawTest : public DrawFixture {
-protected:
-    void SetUp() override {
-        DrawFixture::SetUp();
-        camera = gameCamera(0, 0);
-        player.rotation = Matrix33::identity();
-        player.position = psyqo::Vec3::fromRaw(0, 0, 3000);
-        font = debugFont();
-    }
-
-    Camera camera;
-    Font font;
-    CharacterBody player;
-};
+using DebugDrawTest = DebugDrawFixture<CharacterBody>;
 
 TEST_F(DebugDrawTest, JointWithoutChildrenGetsAStubAlongItsLocalY) {
     player.model.joints.resize(1);
