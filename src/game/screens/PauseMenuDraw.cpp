@@ -153,8 +153,9 @@ void drawMainPage(Game& game, const PauseMenu& menu) {
     drawProgress(font, owned);
 
     bright("0", 68, 219, font);
-    constexpr char kHeartGlyph[] = "\x1A";
-    shadowed(kHeartGlyph, 74, 219, font, true);
+    // The font's icon glyph 0x1A beside the bottom box's count.
+    constexpr char kCountIcon[] = "\x1A";
+    shadowed(kCountIcon, 74, 219, font, true);
 }
 
 }  // namespace
