@@ -42,6 +42,9 @@ inline constexpr uint32_t kMaskOff = gp0::MaskWord::make(false, false).raw;
 // Every pixel drawn gets its mask bit, and masked pixels are not drawn over.
 inline constexpr uint32_t kMaskSetAndCheck = gp0::MaskWord::make(true, true).raw;
 inline constexpr uint32_t kMaskSet = gp0::MaskWord::make(true, false).raw;
+// Texture-page bits of a draw-mode word.
+inline constexpr uint16_t kPageDither = gp0::DrawModeWord::kDither;
+inline constexpr uint16_t kPageSemiModeMask = gp0::DrawModeWord::kSemiModeMask;
 
 // One-word packets: draw mode, mask setting.
 struct Word {
