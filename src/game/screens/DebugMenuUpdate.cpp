@@ -42,7 +42,7 @@ void darkenScreen(const Font* font) {
     constexpr uint8_t kSemiTransparentRectangle = 0x62;
     chainPacket(Word{drawMode(0)});
     chainPacket(HalfScreen{command(kSemiTransparentRectangle, 0), xy(0, 0), xy(320, 240)});
-    if (font) chainPacket(Word{drawMode(font->texture.tpage & uint16_t(~kPageDither))});
+    if (font) chainPacket(Word{drawMode(gp0::DrawModeWord{font->texture.tpage}.dithered(false))});
 }
 
 void mainPage(Game& game, DebugMenu& menu) {

@@ -67,8 +67,7 @@ void chainPacket(const Body& body) {
 
 // Half background plus half black over the whole frame.
 void darkenFrame() {
-    constexpr uint16_t kDitherHalfBlend = kPageDither;
-    chainPacket(Word{drawMode(kDitherHalfBlend)});
+    chainPacket(Word{drawMode(gp0::DrawModeWord{0}.with(gp0::SemiTransparency::Average).dithered())});
     chainPacket(FlatQuad{command(FlatQuad::kCode, 0) | kSemiTransparent, xy(0, 0), xy(320, 0), xy(0, 240),
                          xy(320, 240)});
 }
