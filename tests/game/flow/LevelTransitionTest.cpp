@@ -290,4 +290,26 @@ TEST_F(LevelTransitionTest, AMissingSpawnFallsBackToTheFirstSpawn) {
     EXPECT_EQ(game().player.position, game().level.spawners.front().position);
 }
 
+TEST_F(LevelTransitionTest, EachArrivalLooksAsItDid) {
+    struct Arrival {
+        const char* level;
+        StringHash spawn;
+        const char* picture;
+    } arrivals[] = {
+        {"korum", StringHash(), "arrival_korum"},
+        {"korum_bw", StringHash("korum"), "arrival_korum_bw"},
+        {"korum_sw", StringHash("korum"), "arrival_korum_sw"},
+    };
+    for (const Arrival& a : arrivals) {
+        SCOPED_TRACE(a.level);
+        switchLevel(a.level, a.spawn);
+        runTransition();
+        ASSERT_EQ(game().gameState, GameState::Gameplay);
+        // The camera settles behind the player.
+        harness.step(30);
+        const reference::Comparison result = reference::compareWithReference(harness.frame(), "game/flow", a.picture);
+        EXPECT_TRUE(result.problem.empty()) << result.problem;
+    }
+}
+
 }  // namespace
