@@ -81,3 +81,27 @@ TEST(LevelScriptFactory, AScriptLeftWhenTheGameEndsIsDestroyedWithoutItsUnloadHo
     EXPECT_EQ(hooks, (std::vector<std::string>{"created", "loadResources (stored)", "script's own request",
                                               "destroyed"}));
 }
+
+// A whole switch: the old script unloads and goes before the new level is read,
+// and the new one hears its start hooks in order, with the player spawned last.
+TEST(LevelScriptFactory, ASwitchCallsTheHooksOfTheOldAndNewScriptsInOrder) {
+    GameHarness harness;
+    harness.prepare();
+    Game& game = harness.game();
+    for (int i = 0; i < 30 && game.gameState != GameState::MainMenu; i++) harness.step();
+    ASSERT_EQ(game.gameState, GameState::MainMenu);
+    game.levelScriptFactory = recordingFactory;
+    const auto switchTo = [&](const char* level) {
+        hooks.clear();
+        harness.capturing([&] { game.switchLevel(StringHash(level), StringHash(), false); });
+        for (int i = 0; i < 400 && game.gameState != GameState::Gameplay; i++) harness.step();
+        ASSERT_EQ(game.gameState, GameState::Gameplay) << level;
+    };
+    switchTo("korum");
+    EXPECT_EQ(hooks, (std::vector<std::string>{"created", "loadResources (stored)", "script's own request",
+                                              "onLevelStart", "onLevelStarted", "onPlayerSpawned"}));
+    switchTo("korum_bw");
+    EXPECT_EQ(hooks, (std::vector<std::string>{"onLevelUnload", "destroyed", "created", "loadResources (stored)",
+                                              "script's own request", "onLevelStart", "onLevelStarted",
+                                              "onPlayerSpawned"}));
+}
