@@ -1,4 +1,4 @@
-// One whole game frame in the demo house with all its NPCs: the game's frame
+// One whole game frame in the demo house with four NPCs around the player: the game's frame
 // (input, update, characters, camera and the frame draw into the packet
 // arena) and the GPU emulation's decode and batch of the packets it wrote,
 // without the OpenGL driver's own work. Reports the CPU time per frame and
@@ -57,6 +57,14 @@ void BM_GameFrameInTheHouse(benchmark::State& state) {
         Game& game = h->game();
         game.switchLevel(StringHash("korum"), StringHash(), false);
         for (int i = 0; i < 600 && game.gameState != GameState::Gameplay; ++i) h->step();
+        // The demo house lists no NPCs of its own: four of the player's twins
+        // stand around her, near enough to be updated and drawn.
+        for (int i = 0; i < 4; ++i) {
+            const Angle a = 512 * i + 256;
+            const psyqo::Vec3 at = game.player.position +
+                                   psyqo::Vec3::fromRaw(fixedSin(a) * 900 / 4096, 0, fixedCos(a) * 900 / 4096);
+            game.spawnCharacter(hashName("SefaTwin"), at, a, StringHash("Twin"));
+        }
         h->step(30);
         return h;
     }();

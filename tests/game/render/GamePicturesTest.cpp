@@ -1,0 +1,111 @@
+// What the player sees, drawn by the real game headless and compared with
+// the pictures kept in tests/game/render/reference (shown in the README):
+// the house with the player, an NPC and their shadows; the snow world with
+// falling snow; the iris half closed; the letterbox with a dialogue; the
+// capture effect mid-way; the first-person view; photo mode's caption.
+#include <GameHarness.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class GamePicturesTest : public testing::Test {
+protected:
+    // Starts a level the way the game does, from the main menu's state, and
+    // waits for gameplay.
+    void start(const char* levelName) {
+        harness.prepare();
+        for (int i = 0; i < 600 && !game().gameInitialized; ++i) harness.step();
+        ASSERT_TRUE(game().gameInitialized);
+        game().switchLevel(StringHash(levelName), StringHash(), false);
+        for (int i = 0; i < 900 && game().gameState != GameState::Gameplay; ++i) harness.step();
+        ASSERT_EQ(game().gameState, GameState::Gameplay) << levelName << " did not start";
+        harness.step(30);
+    }
+    // An NPC (the player's twin) beside the player, where the camera shows
+    // both.
+    void npcBesidePlayer() {
+        const psyqo::Vec3 aside = psyqo::Vec3::fromRaw(fixedCos(game().camera.yaw) * 500 / 4096, 0,
+                                                       -fixedSin(game().camera.yaw) * 500 / 4096);
+        game().spawnCharacter(hashName("SefaTwin"), game().player.position + aside, game().player.yaw + 200,
+                              StringHash("Twin"));
+        ASSERT_FALSE(game().characters.empty());
+    }
+    void expectPicture(const std::string& name) {
+        const reference::Comparison result = reference::compareWithReference(harness.frame(), "game/render", name);
+        EXPECT_TRUE(result.problem.empty()) << name << ": " << result.problem;
+    }
+    Game& game() { return harness.game(); }
+    GameHarness harness;
+};
+
+TEST_F(GamePicturesTest, HouseWithThePlayerAnNpcAndTheirShadows) {
+    start("korum");
+    npcBesidePlayer();
+    harness.step(20);
+    expectPicture("house_gameplay");
+}
+
+TEST_F(GamePicturesTest, SnowWorldWithFallingSnow) {
+    start("korum_sw");
+    game().snowEmitter.enabled = true;
+    // Turned toward the open snow field, looking a little up.
+    game().followYaw += 1024;
+    game().followPitch = 40;
+    harness.step(90);
+    EXPECT_GT(game().particles.size(), 80u);
+    expectPicture("snow_world");
+}
+
+TEST_F(GamePicturesTest, IrisHalfClosed) {
+    start("korum");
+    game().irisRadius = Fixed::fromInt(90);
+    harness.step();
+    expectPicture("iris_half_closed");
+}
+
+TEST_F(GamePicturesTest, LetterboxWithADialogue) {
+    start("korum");
+    game().letterboxHeight = 0;
+    game().letterboxGrowing = true;
+    game().dialogueBox.say("The stars are out tonight.");
+    game().dialogueBox.open = true;
+    harness.step(40);
+    EXPECT_EQ(game().letterboxHeight, 36);
+    expectPicture("letterbox_dialogue");
+}
+
+TEST_F(GamePicturesTest, CaptureEffectMidWay) {
+    start("korum");
+    game().gameState = GameState::CaptureEffect;
+    game().captureShrinking = true;
+    game().captureTaken = false;
+    game().captureStep = 0;
+    game().captureStepChanged = true;
+    for (int i = 0; i < 200 && game().captureStep < 6; ++i) harness.step();
+    ASSERT_EQ(game().captureStep, 6);
+    harness.step();
+    expectPicture("capture_midway");
+}
+
+TEST_F(GamePicturesTest, FirstPersonView) {
+    start("korum");
+    game().groundTime = Fixed::fromInt(2);
+    game().setFPSMode(true);
+    harness.step(40);
+    EXPECT_TRUE(game().firstPersonActive);
+    expectPicture("first_person");
+}
+
+TEST_F(GamePicturesTest, PhotoModeWithItsCaption) {
+    start("korum");
+    game().photoModeActive = true;
+    game().freeCameraActive = true;
+    game().photoCaptionShown = true;
+    harness.step(5);
+    expectPicture("photo_mode");
+}
+
+}  // namespace
