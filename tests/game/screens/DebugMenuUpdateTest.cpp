@@ -159,3 +159,21 @@ TEST(DebugMenuPicture, MainPage) {
 }
 
 }  // namespace
+
+TEST_F(DebugMenuGameTest, ChoosingALevelSwitchesToItsDefaultSpawnAndCloses) {
+    tap("Down", 2);
+    tap("Cross");
+    ASSERT_EQ(menu().page, DebugMenu::LevelSelect);
+    // Levels are listed in the order of their names' hashes.
+    int32_t line = 0;
+    for (const auto& [hash, file] : game().levelFileNames) {
+        if (file == "korum_sw.lvl") break;
+        ++line;
+    }
+    while (menu().cursor != line) tap("Down");
+    tap("Cross");
+    EXPECT_FALSE(menu().open);
+    EXPECT_EQ(game().pendingLevel, StringHash("korum_sw"));
+    EXPECT_EQ(game().pendingSpawn, StringHash("NextLevelDefaultSpawn"));
+}
+

@@ -119,6 +119,10 @@ TEST_F(TitleScreenAudioTest, FourPagesWithTheirDissolvesAndGapsEvenUnderAHammere
     EXPECT_EQ(playedEnding(*audio, "kv_instr.wav"), 4u);
     EXPECT_EQ(playedEnding(*audio, "kv_cursor_move.wav"), 0u);
     EXPECT_TRUE(screen().dissolveCells.empty());
+    // After the last page the game starts in the house.
+    for (int frame = 0; frame < 120 && game().gameState == GameState::MainMenu; ++frame) harness.step();
+    EXPECT_EQ(game().gameState, GameState::LevelTransition);
+    EXPECT_EQ(game().pendingLevel, StringHash("korum"));
 }
 
 TEST_F(TitleScreenAudioTest, EachDissolveTakesAboutHalfASecond) {

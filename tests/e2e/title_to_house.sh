@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# A player's first minute on a real X display: the title screen, Cross on its
+# first entry, the four instruction pages (Cross on each), the house, and
+# Start there opening the pause menu. Keys are typed into the game's window;
+# a screenshot of every stop is kept in the build folder, and each stop must
+# show something other than the one before it.
+set -uo pipefail
+
+binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
+out=$binary_dir/e2e/title_to_house
+
+if [[ "${1:-}" != --under-x ]]; then
+    mkdir -p "$out"
+    rm -f "$out"/*.png
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$@"
+fi
+EXE=$2
+. "$(dirname "$0")/lib.bash"
+
+private_copy "$EXE" shaders assets data
+env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
+pid=$!
+wait_for_window "^Korum Velsa PS$" 60
+
+# A key held across a few steps, as a hand would (a press and release in one
+# step is no press).
+press() {
+    xdotool windowfocus --sync "$win"
+    xdotool keydown "$1"
+    sleep 0.2
+    xdotool keyup "$1"
+}
+shot() {
+    import -window "$win" "$out/$1.png" || fail "no screenshot $1"
+}
+differs() {
+    local ae
+    ae=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)
+    [[ "${ae%% *}" != 0 ]] || fail "$2 looks the same as $1"
+}
+
+# The title appears once the menu's own files are in; its music fades in.
+wait_for_line "$LOG" "Gameplay load done" 60 || fail "the title screen's files never loaded"
+sleep 1
+shot title
+
+# Cross on "MENU_START": the first page dissolves in (about half a second).
+press z
+sleep 1.5
+shot page0
+differs title page0
+# Each page: Cross, its dissolve out, a quarter second of black, the next in.
+for page in 1 2 3; do
+    press z
+    sleep 2
+    shot "page$page"
+    differs "page$((page - 1))" "page$page"
+done
+
+# Past the last page the game switches to the house and fades it in.
+press z
+wait_for_line "$LOG" "Load done" 60 || fail "the house never loaded"
+sleep 2
+shot house
+differs page3 house
+
+# Start in the house opens the pause menu over the darkened world.
+press Return
+sleep 1
+shot pause
+differs house pause
+
+kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own"
+echo "title_to_house: screenshots in $out"
