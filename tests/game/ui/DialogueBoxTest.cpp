@@ -3,6 +3,8 @@
 // its sound, and the packets of one whole frame.
 #include "UiFixture.h"
 
+#include <RecordingAudioManager.h>
+
 #include <game/ui/DialogueBox.h>
 
 #include <pc/Audio/IAudioManager.h>
@@ -22,53 +24,17 @@ using namespace uitest;
 
 namespace {
 
-// Counts the sounds the box asks for; none of them really plays.
-class CountingAudio : public IAudioManager {
-public:
-    std::vector<std::string> played;
-    bool init() override { return true; }
-    void shutdown() override {}
-    void loadSettings(const std::filesystem::path&) override {}
-    void setBasePath(const std::filesystem::path&) override {}
-    void setBaseName(const std::string&) override {}
-    void update() override {}
-    int playSound(const std::string& file) override {
-        played.push_back(file);
-        return -1;
-    }
-    int play3DSound(const std::string& file, float, float, float, float) override { return playSound(file); }
-    void stopSound(int) override {}
-    bool isSoundActive(int) override { return false; }
-    Sound* getSound(int) override { return nullptr; }
-    void playSong(const std::string&) override {}
-    void setSongVolume(const std::string&, float) override {}
-    void resumeSong(const std::string&) override {}
-    void pauseSong(const std::string&) override {}
-    void stopSong(const std::string&) override {}
-    bool isSongPlaying(const std::string&) override { return false; }
-    float getSongPosition(const std::string&) override { return 0.0f; }
-    void setListenerPosition(float, float, float) override {}
-    void setListenerOrientation(float, float, float, float, float, float) override {}
-    void pauseAll(bool) override {}
-    void resumeAll() override {}
-    void setMuted(bool) override {}
-    bool isMuted() override { return false; }
-};
-
 class DialogueBoxTest : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
         registerPadActions(mapping);
         PadManager::actionMapping = &mapping;
-        previousAudio = audioManager;
-        audioManager = &audio;
         voiceSoundIds.fill(-1);
         configureDialogueBox(box, SoundHandle(registerSound("sounds/kv_cursor_move.wav")));
     }
     void TearDown() override {
         PadManager::actionMapping = nullptr;
-        audioManager = previousAudio;
         voiceSoundIds.fill(-1);
         UiFixture::TearDown();
     }
@@ -102,8 +68,7 @@ protected:
     }
 
     ActionMapping mapping;
-    CountingAudio audio;
-    IAudioManager* previousAudio = nullptr;
+    RecordingAudioManager audio;
     DialogueBox box;
     Font font = fourGlyphFont();
     Font secondFont = fourGlyphFont(false);
