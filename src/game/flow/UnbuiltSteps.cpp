@@ -3,9 +3,6 @@
 // deletes its line here.
 #include <game/Game.h>
 
-void Game::processPromptInput() {}
-void Game::drawPromptPanel() {}
-
 void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
 void Game::playSitDownCutscene() {}
@@ -15,5 +12,3 @@ void Game::playPickupEggCutscene(StringHash) {}
 void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
 
-void ZiboScreen::update(Game&, Fixed) {}
-void ZiboScreen::draw(Game&) {}
