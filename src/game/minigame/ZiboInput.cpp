@@ -4,9 +4,9 @@ ZiboInput ZiboInput::read() {
     ZiboInput in;
     for (int b = 0; b < kButtonCount; ++b) {
         const auto button = PadManager::Button(b);
-        if (PadManager::wasButtonPressed(button)) in.pressed |= bit(button);
-        if (PadManager::wasButtonReleased(button)) in.released |= bit(button);
-        if (PadManager::isButtonHeld(button)) in.held |= bit(button);
+        if (PadManager::wasButtonPressed(button)) in.pressed |= padBit(button);
+        if (PadManager::wasButtonReleased(button)) in.released |= padBit(button);
+        if (PadManager::isButtonHeld(button)) in.held |= padBit(button);
     }
     return in;
 }

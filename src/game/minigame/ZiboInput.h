@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// A button's bit in the sets below.
+constexpr uint16_t padBit(PadManager::Button b) { return uint16_t(1u << b); }
+
 struct ZiboInput {
     static constexpr int kButtonCount = 16;
 
@@ -17,12 +20,11 @@ struct ZiboInput {
 
     static ZiboInput read();
 
-    static constexpr uint16_t bit(PadManager::Button b) { return uint16_t(1u << b); }
     static constexpr uint16_t kDirections =
-        bit(PadManager::Up) | bit(PadManager::Right) | bit(PadManager::Down) | bit(PadManager::Left);
+        padBit(PadManager::Up) | padBit(PadManager::Right) | padBit(PadManager::Down) | padBit(PadManager::Left);
 
-    bool wasPressed(PadManager::Button b) const { return pressed & bit(b); }
-    bool isHeld(PadManager::Button b) const { return held & bit(b); }
+    bool wasPressed(PadManager::Button b) const { return pressed & padBit(b); }
+    bool isHeld(PadManager::Button b) const { return held & padBit(b); }
     // The lowest button code in the set, -1 for none.
     static int first(uint16_t buttons);
 };

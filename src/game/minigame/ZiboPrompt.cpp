@@ -19,25 +19,25 @@ constexpr uint16_t kMusicFadeTime = 4096;
 }  // namespace
 
 void Game::processPromptInput() {
-    const bool wasDeclining = promptChoice != 0;
+    const bool wasDeclining = prompt.choice != 0;
     // Up and Down both toggle, so pressing them together changes nothing.
-    if (Pad::wasButtonPressed(Pad::Up)) promptChoice = promptChoice == 0 ? 1 : 0;
-    if (Pad::wasButtonPressed(Pad::Down)) promptChoice = promptChoice == 0 ? 1 : 0;
+    if (Pad::wasButtonPressed(Pad::Up)) prompt.choice = prompt.choice == 0 ? 1 : 0;
+    if (Pad::wasButtonPressed(Pad::Down)) prompt.choice = prompt.choice == 0 ? 1 : 0;
 
     if (Pad::wasButtonPressed(Pad::Cross)) {
-        setVoiceFade(promptMusicVoice, false, 0, kFullVolume, kMusicFadeTime);
+        setVoiceFade(prompt.musicVoice, false, 0, kFullVolume, kMusicFadeTime);
         playMenuSound(sounds.cursor_select);
         gameState = GameState::Gameplay;
-        if (promptChoice == 0) playZiboStartCutscene();
+        if (prompt.choice == 0) playZiboStartCutscene();
         return;
     }
-    if (wasDeclining == (promptChoice != 0)) return;
+    if (wasDeclining == (prompt.choice != 0)) return;
     playMenuSound(sounds.cursor_move);
-    if (promptChoice == 0) {
-        promptSlide = kSlideStart;
-        promptSlideMode = 0;
+    if (prompt.choice == 0) {
+        prompt.slide = kSlideStart;
+        prompt.slideMode = 0;
     } else {
-        promptSlide = Fixed();
-        promptSlideMode = 2;
+        prompt.slide = Fixed();
+        prompt.slideMode = 2;
     }
 }

@@ -72,10 +72,10 @@ void Game::drawPromptPanel() {
     drawSprite(209, 57, *instructions);
     piece(*instructions, kYes, 0, kWhite);
     piece(*instructions, kNo, 0, kWhite);
-    piece(*instructions, {kCursorX, promptChoice == 1 ? kCursorNoY : kCursorYesY, kCursorU, kCursorV, kCursorW, kCursorH},
+    piece(*instructions, {kCursorX, prompt.choice == 1 ? kCursorNoY : kCursorYesY, kCursorU, kCursorV, kCursorW, kCursorH},
           0, kWhite);
 
-    const int32_t l = screen::nearestWhole(promptSlide.raw());
+    const int32_t l = screen::nearestWhole(prompt.slide.raw());
     if (l == kSlidOut) return;
     ui::chainWord(gpuprim::drawMode(slidingPage(instructions->tpage, l, undithered)));
     spriteSemiTransparency = l != 0;

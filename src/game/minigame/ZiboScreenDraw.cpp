@@ -177,10 +177,10 @@ void drawBorder() {
 void drawTints(const Game& game) {
     const DrawModeWord plain{0};
     ui::chainWord(gpuprim::drawMode(plain.with(SemiTransparency::Subtract)));
-    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, game.subtractTint & gpuprim::kColourMask,
+    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, game.sky.subtractTint & gpuprim::kColourMask,
                       true);
     ui::chainWord(gpuprim::drawMode(plain.with(SemiTransparency::Add)));
-    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, game.addTint & gpuprim::kColourMask, true);
+    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, game.sky.addTint & gpuprim::kColourMask, true);
 }
 
 }  // namespace
