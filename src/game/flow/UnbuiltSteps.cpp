@@ -11,4 +11,7 @@ void Game::playerPinchCheekCutscene() {}
 void Game::playPickupEggCutscene(StringHash) {}
 void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
-
+void Game::playGoToBedCutscene() {}
+void Game::playNotificationCutscene(eastl::string_view) {}
+void Game::playFinalCutsceneKV() {}
+void Game::playKalimbaEnterCutscene() {}
