@@ -174,18 +174,20 @@ void drawBorder() {
 }
 
 // The room's tints reach the TV picture too.
-void drawTints(const Game& game) {
+void drawTints(const Sky& sky) {
     const DrawModeWord plain{0};
     ui::chainWord(gpuprim::drawMode(plain.with(SemiTransparency::Subtract)));
-    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, game.sky.subtractTint & gpuprim::kColourMask,
+    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, sky.subtractTint & gpuprim::kColourMask,
                       true);
     ui::chainWord(gpuprim::drawMode(plain.with(SemiTransparency::Add)));
-    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, game.sky.addTint & gpuprim::kColourMask, true);
+    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, sky.addTint & gpuprim::kColourMask, true);
 }
 
 }  // namespace
 
-void ZiboScreen::draw(Game& game) {
+void ZiboScreen::draw(Game& game) { drawPicture(game.sky); }
+
+void ZiboScreen::drawPicture(const Sky& sky) {
     // After the first frames only the picture is drawn: the room around the
     // TV stays as the last 3D frames left it.
     if (frameCounter >= 10) currentPrimitiveBuffer().reset();
@@ -215,5 +217,5 @@ void ZiboScreen::draw(Game& game) {
     }
     if (logoShown) drawLogo(*this, p);
     drawBorder();
-    drawTints(game);
+    drawTints(sky);
 }

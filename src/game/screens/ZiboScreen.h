@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class Game;
+struct Sky;
 struct ZiboInput;
 
 // The mini-game's sounds, named by their file stems ("sounds/zibo_*.vag");
@@ -129,6 +130,9 @@ struct ZiboScreen {
     // The game's frame from an input snapshot; no pad, no Game.
     void advance(const ZiboInput& input, Fixed dt);
     void draw(Game& game);
+    // The picture inside the TV, under the room's tints; after the first
+    // frames the arena starts over, without the room's 3D frame.
+    void drawPicture(const Sky& sky);
 
 private:
     void newGame();
