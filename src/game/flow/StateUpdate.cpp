@@ -124,6 +124,15 @@ void Game::updateCaptureCountdown(Fixed dt) {
     captureStepChanged = true;
 }
 
+void Game::startCaptureEffect(bool shrinking) {
+    gameState = GameState::CaptureEffect;
+    captureStepChanged = true;
+    captureCountdown = captureInterval;
+    captureStep = shrinking ? 0 : captureMaxSteps;
+    captureShrinking = shrinking;
+    captureTaken = false;
+}
+
 void Game::updatePromptSlide(Fixed dt) {
     const int32_t step = dt.raw() * kPromptSlideSpeed;
     if (promptSlideMode == 0) {
