@@ -45,6 +45,7 @@
 #include <EASTL/map.h>
 #include <EASTL/set.h>
 #include <EASTL/string.h>
+#include <EASTL/string_view.h>
 #include <EASTL/unique_ptr.h>
 #include <EASTL/vector.h>
 
@@ -76,6 +77,15 @@ struct PersistentSounds {
     int32_t transform = 0;
     int32_t untransform = 0;
     int32_t lay_egg = 0;
+};
+
+// The house's own sounds, queued by its script; 0 = not loaded. They keep
+// their handles when the house unloads.
+struct HouseSounds {
+    int32_t kalimba = 0;
+    int32_t tv_on = 0;
+    int32_t zibo_instr_music = 0;
+    int32_t zibo_console = 0;
 };
 
 // The loading screen's own clock: frames since the start of the run and the
@@ -241,6 +251,17 @@ public:
     void playLayEggCutscene();
     void playKalimbaExitCutscene();
 
+    // --- Cutscenes the level scripts start (game/levels) ---
+    void playGoToBedCutscene();
+    // Walks the player to a door and through it to a level and spawn; a door
+    // hash of 0 has no object and refuses.
+    void playTeleportToWorldCutscene(StringHash door, StringHash doorRotation, StringHash level, StringHash spawn,
+                                     bool plainDoor);
+    void playRefuseToLeaveCutscene(bool afterLockedSound);
+    void playNotificationCutscene(eastl::string_view text);
+    void playFinalCutsceneKV();
+    void playKalimbaEnterCutscene();
+
     // ===== State, in construction order =====
 
     // Items and progress that outlast a level.
@@ -340,6 +361,7 @@ public:
 
     // Persistent data.
     PersistentSounds sounds;
+    HouseSounds houseSounds;
     eastl::vector<Animation> playerAnimations;
     eastl::vector<Animation> toriAnimations;
     // No file is ever read into it.
