@@ -126,11 +126,11 @@ void Game::updateCaptureCountdown(Fixed dt) {
 
 void Game::startCaptureEffect(bool shrinking) {
     gameState = GameState::CaptureEffect;
-    captureStepChanged = true;
-    captureCountdown = captureInterval;
-    captureStep = shrinking ? 0 : captureMaxSteps;
-    captureShrinking = shrinking;
-    captureTaken = false;
+    capture.stepChanged = true;
+    capture.countdown = capture.interval;
+    capture.step = shrinking ? 0 : capture.maxSteps;
+    capture.shrinking = shrinking;
+    capture.taken = false;
 }
 
 void Game::updatePromptSlide(Fixed dt) {

@@ -32,6 +32,8 @@ const StringHash kBlanketWithSefa = "BlanketWithSefa";
 const StringHash kChairTop = "ChairTop";
 const StringHash kChairBottom = "ChairBottom";
 const StringHash kChairShadow = "ChairShadow";
+// The bedroom's zone: waking, the room takes the look it has when entered.
+const StringHash kBedroomZone = "SceneBedroom";
 // The console and what belongs to it: not in the dream house.
 const StringHash kConsoleParts[] = {"Console", "ZIBOCables", "Gamepad"};
 
@@ -43,7 +45,6 @@ const StringHash kPinchCheek = "PinchCheek";
 const StringHash kChairPinchCheek = "ChairPinchCheek";
 
 constexpr int32_t kCutsceneProjection = 250;
-constexpr uint16_t kFullVolume = 16383;
 constexpr uint16_t kLieDownVolume = 4095;
 constexpr uint16_t kGetUpVolume = 2815;
 
@@ -134,16 +135,16 @@ void bedtimeBegin(Game& game) {
 void appendCountdown(actions::ActionListBuilder& builder, Game* g) {
     for (int32_t value = kCountdownFrom; value >= 0; --value) {
         builder.doFunc([g, value] {
-            g->bedCountdownActive = true;
-            g->bedCountdownVisible = true;
-            g->bedCountdownValue = value;
+            g->bedCountdown.active = true;
+            g->bedCountdown.visible = true;
+            g->bedCountdown.value = value;
             g->canGetOutOfBed = false;
             // The player can walk again once the dream takes over.
             if (value == 0) g->collisionEnabled = true;
         });
         builder.delay(kCountdownBeat);
         if (value == 0) break;
-        builder.doFunc([g] { g->bedCountdownVisible = false; });
+        builder.doFunc([g] { g->bedCountdown.visible = false; });
         builder.delay(kCountdownBeat);
     }
 }
@@ -171,11 +172,18 @@ void wakeUp(Game& game) {
     game.player.position = game.level.getPointByTag(kHideSefaBed.hash, kHideSefaBed.text).position;
     game.player.animator.setAnimation(kIdle.hash, kIdle.text, Animator::kNormalSpeed, 0);
 
+    // The dream ends before the bedroom takes its look: entering a room in a
+    // dream would start the dream sound again.
+    if (game.dreamVoice != -1) {
+        stopVoice(game.dreamVoice);
+        game.dreamVoice = -1;
+    }
+    game.isDreaming = false;
     if (SefaHouseLevelScript* house = SefaHouseLevelScript::of(game)) {
         StaticObject& seat = game.level.getObjectByTag(kChairTop.hash, kChairTop.text);
         seat.yaw = 0;
         for (const StringHash& part : {kChairTop, kChairBottom, kChairShadow}) showObject(game.level, part, true);
-        house->applyRoomAmbience(SefaHouseLevelScript::kBedroomAmbience);
+        house->onTriggerEnter(kBedroomZone);
         setHouseLook(game, false);
     }
 
@@ -186,11 +194,6 @@ void wakeUp(Game& game) {
         game.player.lookAtRotation = Quaternion::fromAngles(kHeadTurnPitch, kHeadTurnYaw);
         game.player.lookAtActive = 1;
     }
-    if (game.dreamVoice != -1) {
-        stopVoice(game.dreamVoice);
-        game.dreamVoice = -1;
-    }
-    game.isDreaming = false;
     game.player.seated = 0;
     // The effect worn in the dream comes off first: leaving the snowman form
     // doubles the speed, which must not land on the speed set here.
@@ -247,12 +250,12 @@ void Game::playGoToBedCutscene() {
     }
     appendCountdown(builder, g);
     builder.doFunc([g] {
-        g->bedCountdownVisible = false;
-        g->bedCountdownActive = false;
+        g->bedCountdown.visible = false;
+        g->bedCountdown.active = false;
         g->startCaptureEffect(true);
         g->psxGpu.syncAfterDraw = true;
     });
-    builder.waitWhile([g](Fixed) { return g->captureStep != g->captureMaxSteps; });
+    builder.waitWhile([g](Fixed) { return g->capture.step != g->capture.maxSteps; });
     builder.doFunc([g] { beginDream(*g); });
     builder.teleportToPoint(player, kBalconySleep);
     builder.setCamera(kBalconyView);
@@ -262,7 +265,7 @@ void Game::playGoToBedCutscene() {
         if (g->collisionEnabled && g->levelScript) g->processTriggers();
         g->startCaptureEffect(false);
     });
-    builder.waitWhile([g](Fixed) { return g->captureStep != 0; });
+    builder.waitWhile([g](Fixed) { return g->capture.step != 0; });
     builder.doFunc([g] {
         g->psxGpu.syncAfterDraw = false;
         g->dreamVoice = playSFX(SoundHandle(g->sounds.dream), 0, kFullVolume, true);
@@ -341,7 +344,7 @@ void Game::playerPinchCheekCutscene() {
         g->psxGpu.syncAfterDraw = true;
         g->startCaptureEffect(true);
     });
-    builder.waitWhile([g](Fixed) { return g->captureStep < g->captureMaxSteps; });
+    builder.waitWhile([g](Fixed) { return g->capture.step < g->capture.maxSteps; });
     builder.doFunc([g] {
         g->gameState = GameState::Gameplay;
         g->screenFade = 255;
@@ -351,7 +354,7 @@ void Game::playerPinchCheekCutscene() {
     if (level.id.hash != kHouse.hash) builder.switchLevel(kHouse, kWakeUpSpawn);
     builder.doFunc([g] { wakeUp(*g); });
     builder.doFunc([g] { g->startCaptureEffect(false); });
-    builder.waitWhile([g](Fixed) { return g->captureStep != 0; });
+    builder.waitWhile([g](Fixed) { return g->capture.step != 0; });
     builder.doFunc([g] {
         g->psxGpu.syncAfterDraw = false;
         g->gameState = GameState::Gameplay;

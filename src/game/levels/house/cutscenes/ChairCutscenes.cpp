@@ -50,7 +50,7 @@ constexpr int32_t kIrisAtDesk = 319488;
 constexpr int64_t kIrisTravel = 499712;
 constexpr Fixed kIrisCloseTime = Fixed::fromRaw(5120);
 constexpr Fixed kIrisOpenTime = Fixed::fromRaw(2048);
-constexpr Fixed kNoIris = Fixed::fromRaw(-4096);
+
 constexpr Fixed kSeatTurnBackTime = Fixed::fromRaw(3072);
 
 // The chair ride.
@@ -147,12 +147,12 @@ void SefaHouseLevelScript::playSitAtChairCutscene() {
     builder.moveCamera(kDeskView, kDeskViewTime);
     builder.lerp(
         [g](Fixed t) {
-            if (!g->isDreaming) g->irisRadius = irisAt(kIrisOpen, -1, t);
+            if (!g->isDreaming) g->iris.radius = irisAt(kIrisOpen, -1, t);
         },
         kIrisCloseTime);
     builder.parallelEnd();
     builder.doFunc([g] {
-        g->irisWobble = true;
+        g->iris.wobble = true;
         g->player.atDesk = 1;
     });
     g->playActionList(builder.takeList());
@@ -173,7 +173,7 @@ void SefaHouseLevelScript::playChairLeaveCutscene() {
     builder.goTo(g->player, standUp);
     builder.lerp(
         [g](Fixed t) {
-            if (!g->isDreaming) g->irisRadius = irisAt(kIrisAtDesk, 1, t);
+            if (!g->isDreaming) g->iris.radius = irisAt(kIrisAtDesk, 1, t);
         },
         kIrisOpenTime);
     builder.lerp(
@@ -186,8 +186,8 @@ void SefaHouseLevelScript::playChairLeaveCutscene() {
         StaticObject& seat = g->level.getObjectByTag(kChairTop.hash, kChairTop.text);
         Matrix33::fromAngles(seat.rotation, seat.yaw, seat.pitch);
         seat.yaw = 0;
-        g->irisRadius = kNoIris;
-        g->irisWobble = false;
+        g->iris.radius = Fixed::fromRaw(kNoIris);
+        g->iris.wobble = false;
         g->collisionEnabled = true;
         g->playerControl = true;
         g->followYaw = kDeskYaw;
