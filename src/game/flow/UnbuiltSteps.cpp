@@ -14,6 +14,10 @@ void Game::playerPinchCheekCutscene() {}
 void Game::playPickupEggCutscene(StringHash) {}
 void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
+void Game::playGoToBedCutscene() {}
+void Game::playNotificationCutscene(eastl::string_view) {}
+void Game::playFinalCutsceneKV() {}
+void Game::playKalimbaEnterCutscene() {}
 
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}
