@@ -3,15 +3,10 @@
 // deletes its line here.
 #include <game/Game.h>
 
-void Game::playGetOutOfBedCutscene() {}
-void Game::playStandUpCutscene() {}
-void Game::playSitDownCutscene() {}
 void Game::playTransformCutscene(bool) {}
-void Game::playerPinchCheekCutscene() {}
 void Game::playPickupEggCutscene(StringHash) {}
 void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
-void Game::playGoToBedCutscene() {}
 void Game::playNotificationCutscene(eastl::string_view) {}
 void Game::playFinalCutsceneKV() {}
 void Game::playKalimbaEnterCutscene() {}

@@ -10,7 +10,6 @@
 #include <game/levels/house/SefaHouseLevelScript.h>
 
 #include <pc/Audio/SoundEffectVoices.h>
-#include <pc/gte/Gte.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -26,7 +25,7 @@ const StringHash kGamepad = "Gamepad";
 const StringHash kGlowVolume = "TVGlowVolume";
 const StringHash kTvLight = "TVLight";
 
-constexpr uint16_t kProjection = 250;
+constexpr int32_t kProjection = 250;
 // The TV light as the set is switched on: size 1.0 and its colour word.
 constexpr Fixed kTvLightSize = Fixed::fromRaw(4096);
 constexpr uint32_t kTvLightColour = 32768;
@@ -90,7 +89,7 @@ void Game::playZiboStartCutscene() {
     const bool tvWasOff = !house || !house->tvOn;
 
     builder.doFunc([this] {
-        gte.H = kProjection;
+        setProjectionDistance(kProjection);
         player.goToIdle();
         playerControl = false;
         player.running = 0;
