@@ -9,11 +9,9 @@ void Game::drawPromptPanel() {}
 void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
 void Game::playSitDownCutscene() {}
-void Game::playTransformCutscene(bool) {}
 void Game::playerPinchCheekCutscene() {}
-void Game::playPickupEggCutscene(StringHash) {}
-void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
+void Game::playFinalCutsceneKV() {}
 
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}
