@@ -10,8 +10,7 @@ void Game::playGetOutOfBedCutscene() {}
 void Game::playStandUpCutscene() {}
 void Game::playSitDownCutscene() {}
 void Game::playerPinchCheekCutscene() {}
-void Game::playKalimbaExitCutscene() {}
-void Game::playFinalCutsceneKV() {}
+void Game::playGoToBedCutscene() {}
 
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}

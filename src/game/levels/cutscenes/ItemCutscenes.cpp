@@ -39,15 +39,15 @@ void Game::playGetItemCutscene(KV::Item item) {
     });
     addFogFlash(builder, 1, Fixed::fromRaw(614), FogFlashDepth::Full);
     builder.doFunc([this] {
-        itemGetIconVisible = true;
-        itemGetIconRise = 0;
+        itemGetIcon.visible = true;
+        itemGetIcon.rise = 0;
     });
-    builder.lerp([this](Fixed t) { itemGetIconRise = t.raw() * kIconRisePixels; }, Fixed::fromRaw(kIconRiseTime));
-    builder.lerp([this](Fixed t) { itemGetIconRise = kIconRisePixels * 4096 + t.raw() * kIconFadePixels; },
+    builder.lerp([this](Fixed t) { itemGetIcon.rise = t.raw() * kIconRisePixels; }, Fixed::fromRaw(kIconRiseTime));
+    builder.lerp([this](Fixed t) { itemGetIcon.rise = kIconRisePixels * 4096 + t.raw() * kIconFadePixels; },
                  Fixed::fromRaw(kIconFadeTime));
     builder.doFunc([this, item] {
         addItem(item);
-        itemGetIconVisible = false;
+        itemGetIcon.visible = false;
         showNotification(notification, eastl::string(itemText(item, false)), font);
     });
     addTypeOutAndConfirmSteps(builder, *this);

@@ -57,15 +57,15 @@ TEST_F(ItemCutscenesTest, GettingAnItemRaisesTheIconThenTypesTheNameUntilCross) 
     for (int i = 0; i < 200 && !game().notification.active; ++i) {
         harness.step();
         fogDeepest = std::min(fogDeepest, fogDepthOffset);
-        if (!game().itemGetIconVisible) continue;
+        if (!game().itemGetIcon.visible) continue;
         iconSeen = true;
-        EXPECT_GE(game().itemGetIconRise, lastRise);
-        lastRise = game().itemGetIconRise;
+        EXPECT_GE(game().itemGetIcon.rise, lastRise);
+        lastRise = game().itemGetIcon.rise;
         highest = std::max(highest, lastRise);
     }
     ASSERT_TRUE(game().notification.active);
     EXPECT_TRUE(iconSeen);
-    EXPECT_FALSE(game().itemGetIconVisible);
+    EXPECT_FALSE(game().itemGetIcon.visible);
     EXPECT_GT(highest, 16 * 4096);
     EXPECT_LE(highest, 24 * 4096);
     EXPECT_EQ(fogDeepest, -4096);
