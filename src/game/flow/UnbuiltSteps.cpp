@@ -6,11 +6,5 @@
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 
-void Game::playGetOutOfBedCutscene() {}
-void Game::playStandUpCutscene() {}
-void Game::playSitDownCutscene() {}
-void Game::playerPinchCheekCutscene() {}
-void Game::playGoToBedCutscene() {}
-
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}

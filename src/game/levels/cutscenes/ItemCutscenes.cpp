@@ -12,12 +12,11 @@
 #include <game/items/ItemTexts.h>
 #include <game/overlays/NotificationLayout.h>
 #include <pc/Audio/SoundEffectVoices.h>
-#include <pc/gte/Gte.h>
 
 namespace {
 
 constexpr uint16_t kEffectVolume = 4095;
-constexpr uint16_t kCutsceneProjection = 250;
+constexpr int32_t kCutsceneProjection = 250;
 const StringHash kGetList = "get_item";
 const StringHash kEquipList = "equip_item";
 
@@ -32,7 +31,7 @@ constexpr int32_t kIconFadePixels = 8;
 void Game::playGetItemCutscene(KV::Item item) {
     actions::ActionListBuilder builder(*this, kGetList);
     builder.doFunc([this] {
-        gte.H = kCutsceneProjection;
+        setProjectionDistance(kCutsceneProjection);
         player.goToIdle();
         playerControl = false;
         playSFX(SoundHandle(sounds.effect_get), 0, kEffectVolume, false);
