@@ -5,12 +5,20 @@
 
 #include "GameState.h"
 #include "LevelScript.h"
+#include <game/camera/CameraPose.h>
+#include <game/camera/PhotoMode.h>
+#include <game/flow/KalimbaScreen.h>
 #include <game/items/Item.h>
+#include <game/overlays/BedCountdown.h>
+#include <game/overlays/CaptureEffect.h>
+#include <game/overlays/IrisMask.h>
+#include <game/overlays/ItemGetIcon.h>
 #include <game/overlays/Notification.h>
 #include <game/overlays/SparkleRing.h>
 #include <game/particles/Particle.h>
-#include <game/render/SkyBand.h>
+#include <game/render/Sky.h>
 #include <game/screens/KVMainMenuScreen.h>
+#include <game/screens/MiniGamePrompt.h>
 #include <game/screens/PauseMenu.h>
 #include <game/screens/ZiboScreen.h>
 #include <game/ui/DialogueBox.h>
@@ -37,6 +45,7 @@
 #include <EASTL/map.h>
 #include <EASTL/set.h>
 #include <EASTL/string.h>
+#include <EASTL/string_view.h>
 #include <EASTL/unique_ptr.h>
 #include <EASTL/vector.h>
 
@@ -70,18 +79,20 @@ struct PersistentSounds {
     int32_t lay_egg = 0;
 };
 
+// The house's own sounds, queued by its script; 0 = not loaded. They keep
+// their handles when the house unloads.
+struct HouseSounds {
+    int32_t kalimba = 0;
+    int32_t tv_on = 0;
+    int32_t zibo_instr_music = 0;
+    int32_t zibo_console = 0;
+};
+
 // The loading screen's own clock: frames since the start of the run and the
 // phase of its dots.
 struct LoadingScreenState {
     int32_t frame = 0;
     int32_t dots = 0;
-};
-
-// A camera pose to come back to.
-struct CameraPose {
-    psyqo::Vec3 position;
-    Angle pitch = 0;
-    Angle yaw = 0;
 };
 
 // An axis-aligned box the player is kept inside.
@@ -106,6 +117,8 @@ public:
     static constexpr const char* kTitle = "Korum Velsa PS";
     // The time step of every game frame: 1/60 s in 4.12, the fraction dropped.
     static constexpr Fixed kFrameDt = Fixed::fromRaw(68);
+    // The player's own walking speed, units per second in 4.12.
+    static constexpr Fixed kPlayerWalkSpeed = Fixed::fromRaw(737);
 
     Game();
     ~Game() override;
@@ -139,6 +152,10 @@ public:
     void updateLoading(Fixed dt);
     void updateTransitionStep(Fixed dt);
     void updateCaptureCountdown(Fixed dt);
+    // Enters the capture state: the picture shown last shrinks away into
+    // coarser and coarser blocks, or (not shrinking) the scene drawn next
+    // sharpens out of them.
+    void startCaptureEffect(bool shrinking);
     void updatePromptSlide(Fixed dt);
     void updateGameplay(Fixed dt);
     void updateNpcs(Fixed dt);
@@ -175,6 +192,9 @@ public:
     void updateCamera();
     psyqo::Vec3 cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const;
     void setFPSMode(bool on);
+    // The projection distance (the GTE's H) and the follow camera's eased
+    // copy of it, set together so the follow camera does not ease away from it.
+    void setProjectionDistance(int32_t distance);
     void processFreeCameraInput(Fixed dt);
     void playPoseCutscene();
 
@@ -230,6 +250,17 @@ public:
     void playPickupEggCutscene(StringHash egg);
     void playLayEggCutscene();
     void playKalimbaExitCutscene();
+
+    // --- Cutscenes the level scripts start (game/levels) ---
+    void playGoToBedCutscene();
+    // Walks the player to a door and through it to a level and spawn; a door
+    // hash of 0 has no object and refuses.
+    void playTeleportToWorldCutscene(StringHash door, StringHash doorRotation, StringHash level, StringHash spawn,
+                                     bool plainDoor);
+    void playRefuseToLeaveCutscene(bool afterLockedSound);
+    void playNotificationCutscene(eastl::string_view text);
+    void playFinalCutsceneKV();
+    void playKalimbaEnterCutscene();
 
     // ===== State, in construction order =====
 
@@ -330,6 +361,7 @@ public:
 
     // Persistent data.
     PersistentSounds sounds;
+    HouseSounds houseSounds;
     eastl::vector<Animation> playerAnimations;
     eastl::vector<Animation> toriAnimations;
     // No file is ever read into it.
@@ -358,13 +390,7 @@ public:
     eastl::vector<ParticleType> particleTypes;
 
     // Sky, stars and screen tints.
-    eastl::vector<psyqo::Vec3> stars;
-    int32_t starState = 1;
-    uint32_t subtractTint = 0;
-    uint32_t addTint = 0;
-    uint32_t skyTopColor = 0;
-    SkyBand skyBands[4];
-    int32_t skyBandCount = 0;
+    Sky sky;
 
     // Resources of the next load.
     Fixed loadingTime;
@@ -374,23 +400,13 @@ public:
     eastl::string pendingSong;
     bool levelStarted = false;
 
-    // Capture effect.
-    int32_t captureStep = 0;
-    bool captureStepChanged = false;
-    int32_t captureInterval = 205;
-    int32_t captureCountdown = 205;
-    bool captureShrinking = true;
-    bool captureTaken = false;
-    int32_t captureMaxSteps = 16;
+    CaptureEffect capture;
 
     // Completion callback of the last loadNewResources.
     eastl::function<void()> resourcesLoadedCallback;
 
     // Mini-game and its prompt.
-    int32_t promptChoice = 0;
-    Fixed promptSlide;
-    int32_t promptSlideMode = 0;
-    int32_t promptMusicVoice = -1;
+    MiniGamePrompt prompt;
     ZiboScreen ziboScreen;
 
     // House and bedtime.
@@ -400,14 +416,14 @@ public:
     bool playerTransformed = false;
     bool headTurnedOnWake = false;
     bool canGetOutOfBed = false;
-    bool bedCountdownActive = false;
-    bool bedCountdownVisible = false;
-    int32_t bedCountdownValue = 0;
+    BedCountdown bedCountdown;
     int32_t dreamVoice = -1;
+    // Wake-ups since the program started; every 64th, from the fourth, turns
+    // the player's head.
+    uint32_t wakeCount = 0;
 
     // Overlays.
-    bool itemGetIconVisible = false;
-    int32_t itemGetIconRise = 0;
+    ItemGetIcon itemGetIcon;
     Notification notification;
 
     // Items.
@@ -420,22 +436,13 @@ public:
     Fixed cursorFrameTimer;
     Fixed chairSleepTime;
 
-    // Kalimba screen: the offsets of its upper and lower rows.
-    int32_t kalimbaScroll[2] = {0, 0};
-    int32_t kalimbaVoice = -1;
+    KalimbaScreen kalimba;
 
-    // Photo mode.
-    bool photoModeActive = false;
-    bool photoCaptionShown = false;
+    PhotoMode photoMode;
 
     StringHash playerModel;
     StringHash pendingEgg;
-    CameraPose photoReturnPose;
     Fixed groundTime;
-    // 4.12 pixels; -4096 = no iris.
-    Fixed irisRadius = Fixed::fromRaw(-4096);
-    bool irisWobble = false;
-    // Where the wobbling iris centre is on its small circle.
-    int32_t irisWobblePhase = 0;
+    Iris iris;
     WrapBox wrapBox;
 };
