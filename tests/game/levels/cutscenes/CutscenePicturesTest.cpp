@@ -59,9 +59,13 @@ TEST_F(CutscenePicturesTest, AnEggLaidInTheDreamHall) {
     harness.press("L2");
     harness.step();
     stepWhile("lay_egg", 300);
-    // The camera swings round to see the egg behind her.
-    game().followYaw += 700;
-    harness.step(60);
+    // A camera of its own looks at the egg from beside her.
+    const StaticObject& egg = game().level.getObjectByTag(hashName("YukiOnnaEgg"), "YukiOnnaEgg");
+    game().followCamera = false;
+    const Angle pitch = 102, yaw = Angle(game().camera.yaw + 300);
+    game().camera.setPose(
+        {game().cameraPositionFor(egg.position + psyqo::Vec3::fromRaw(0, 300, 0), pitch, yaw, false), {pitch, yaw}});
+    harness.step(10);
     expectPicture("egg_laid");
 }
 
