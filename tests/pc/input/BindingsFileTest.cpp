@@ -219,7 +219,7 @@ TEST_F(BindingsFileFixture, StartUpFallsBackToTheDefaultsWhenTheFileFails) {
         {"bad gamepad section after a good keyboard",
          R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {}}})",
          "{path}: Loading gamepad mapping: {path}.gamepad doesn't have a key axis", "", true},
-        {"empty file", "", "[json.exception.parse_error.101]", "", true},
+        {"empty file", "", "{path}: [json.exception.parse_error.101] parse error at line 1", "", true},
         // A folder counts as a file that exists; reading it fails in the stream.
         {"a folder at the path", "/", "*", "", true},
         {"good file", R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {}, "axis": []}})", "", "",
@@ -245,7 +245,7 @@ TEST_F(BindingsFileFixture, StartUpFallsBackToTheDefaultsWhenTheFileFails) {
         } else {
             ASSERT_EQ(reports.size(), 1u) << c.what;
             std::string reported = reports[0];
-            if (const size_t at = reported.find(path.string()); at != std::string::npos)
+            for (size_t at; (at = reported.find(path.string())) != std::string::npos;)
                 reported.replace(at, path.string().size(), "{path}");
             if (c.reported != "*") EXPECT_EQ(reported.substr(0, c.reported.size()), c.reported) << c.what;
             EXPECT_FALSE(reported.empty()) << c.what;
