@@ -5,12 +5,20 @@
 
 #include "GameState.h"
 #include "LevelScript.h"
+#include <game/camera/CameraPose.h>
+#include <game/camera/PhotoMode.h>
+#include <game/flow/KalimbaScreen.h>
 #include <game/items/Item.h>
+#include <game/overlays/BedCountdown.h>
+#include <game/overlays/CaptureEffect.h>
+#include <game/overlays/IrisMask.h>
+#include <game/overlays/ItemGetIcon.h>
 #include <game/overlays/Notification.h>
 #include <game/overlays/SparkleRing.h>
 #include <game/particles/Particle.h>
-#include <game/render/SkyBand.h>
+#include <game/render/Sky.h>
 #include <game/screens/KVMainMenuScreen.h>
+#include <game/screens/MiniGamePrompt.h>
 #include <game/screens/PauseMenu.h>
 #include <game/screens/ZiboScreen.h>
 #include <game/ui/DialogueBox.h>
@@ -75,13 +83,6 @@ struct PersistentSounds {
 struct LoadingScreenState {
     int32_t frame = 0;
     int32_t dots = 0;
-};
-
-// A camera pose to come back to.
-struct CameraPose {
-    psyqo::Vec3 position;
-    Angle pitch = 0;
-    Angle yaw = 0;
 };
 
 // An axis-aligned box the player is kept inside.
@@ -358,13 +359,7 @@ public:
     eastl::vector<ParticleType> particleTypes;
 
     // Sky, stars and screen tints.
-    eastl::vector<psyqo::Vec3> stars;
-    int32_t starState = 1;
-    uint32_t subtractTint = 0;
-    uint32_t addTint = 0;
-    uint32_t skyTopColor = 0;
-    SkyBand skyBands[4];
-    int32_t skyBandCount = 0;
+    Sky sky;
 
     // Resources of the next load.
     Fixed loadingTime;
@@ -374,23 +369,13 @@ public:
     eastl::string pendingSong;
     bool levelStarted = false;
 
-    // Capture effect.
-    int32_t captureStep = 0;
-    bool captureStepChanged = false;
-    int32_t captureInterval = 205;
-    int32_t captureCountdown = 205;
-    bool captureShrinking = true;
-    bool captureTaken = false;
-    int32_t captureMaxSteps = 16;
+    CaptureEffect capture;
 
     // Completion callback of the last loadNewResources.
     eastl::function<void()> resourcesLoadedCallback;
 
     // Mini-game and its prompt.
-    int32_t promptChoice = 0;
-    Fixed promptSlide;
-    int32_t promptSlideMode = 0;
-    int32_t promptMusicVoice = -1;
+    MiniGamePrompt prompt;
     ZiboScreen ziboScreen;
 
     // House and bedtime.
@@ -400,14 +385,11 @@ public:
     bool playerTransformed = false;
     bool headTurnedOnWake = false;
     bool canGetOutOfBed = false;
-    bool bedCountdownActive = false;
-    bool bedCountdownVisible = false;
-    int32_t bedCountdownValue = 0;
+    BedCountdown bedCountdown;
     int32_t dreamVoice = -1;
 
     // Overlays.
-    bool itemGetIconVisible = false;
-    int32_t itemGetIconRise = 0;
+    ItemGetIcon itemGetIcon;
     Notification notification;
 
     // Items.
@@ -420,22 +402,13 @@ public:
     Fixed cursorFrameTimer;
     Fixed chairSleepTime;
 
-    // Kalimba screen: the offsets of its upper and lower rows.
-    int32_t kalimbaScroll[2] = {0, 0};
-    int32_t kalimbaVoice = -1;
+    KalimbaScreen kalimba;
 
-    // Photo mode.
-    bool photoModeActive = false;
-    bool photoCaptionShown = false;
+    PhotoMode photoMode;
 
     StringHash playerModel;
     StringHash pendingEgg;
-    CameraPose photoReturnPose;
     Fixed groundTime;
-    // 4.12 pixels; -4096 = no iris.
-    Fixed irisRadius = Fixed::fromRaw(-4096);
-    bool irisWobble = false;
-    // Where the wobbling iris centre is on its small circle.
-    int32_t irisWobblePhase = 0;
+    Iris iris;
     WrapBox wrapBox;
 };

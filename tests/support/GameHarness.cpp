@@ -44,6 +44,26 @@ void GameHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) tick(true);
 }
 
+bool GameHarness::stepUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) step();
+    return done();
+}
+
+bool GameHarness::startAtMenu() {
+    prepare();
+    return stepUntil([this] { return instance->gameState == GameState::MainMenu; }, 600);
+}
+
+bool GameHarness::switchToLevel(const char* level, StringHash spawn, int limit) {
+    capturing([&] { instance->switchLevel(StringHash(level), spawn, false); });
+    stepUntil([this] { return instance->gameState == GameState::Gameplay; }, limit);
+    return instance->gameState == GameState::Gameplay && instance->level.id == StringHash(level);
+}
+
+bool GameHarness::startInLevel(const char* level, StringHash spawn) {
+    return startAtMenu() && switchToLevel(level, spawn);
+}
+
 void GameHarness::tick(bool runsGameFrame) {
     Game& g = *instance;
     if (runsGameFrame) {

@@ -30,6 +30,7 @@
 #include <game/Game.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,6 +52,19 @@ public:
     // Runs `frames` game frames: the pad as set, the game's update, the
     // compose of its packets and the audio update.
     void step(int frames = 1);
+
+    // Steps until `done` holds or `limit` frames have run; whether it holds.
+    bool stepUntil(const std::function<bool()>& done, int limit);
+
+    // The set-up most game tests share: prepare, then step into the main
+    // menu. Whether the menu was reached.
+    bool startAtMenu();
+    // Switches to a level (a spawn of zero: the level's default) from where
+    // the game is, the log captured, and steps until play resumes. Whether
+    // the game is in play in that level.
+    bool switchToLevel(const char* level, StringHash spawn = StringHash(), int limit = 900);
+    // startAtMenu, then switchToLevel.
+    bool startInLevel(const char* level, StringHash spawn = StringHash());
 
     // The button goes down in the next frame and up after it.
     void press(const std::string& action);

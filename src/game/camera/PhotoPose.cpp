@@ -79,7 +79,7 @@ void Game::playPoseCutscene() {
 
 void Game::processFreeCameraInput(Fixed dt) {
     moveFreeCamera(camera, readFreeCameraPad(), dt);
-    if (!PadManager::wasButtonPressed(PadManager::Triangle) || !photoModeActive) return;
+    if (!PadManager::wasButtonPressed(PadManager::Triangle) || !photoMode.active) return;
     if (headTurnedOnWake) {
         playRefuseSound();
         return;

@@ -84,8 +84,8 @@ void Game::runFrame() {
     if (debugMenu.open) {
         processDebugMenuInput(openedThisFrame);
     } else if (gameState != GameState::ZiboGame && Pad::wasButtonPressed(Pad::Select)) {
-        if (photoModeActive) {
-            photoCaptionShown = !photoCaptionShown;
+        if (photoMode.active) {
+            photoMode.captionShown = !photoMode.captionShown;
         } else if (!gameInitialized) {
             freeCameraActive = !freeCameraActive;
             if (freeCameraActive) {
@@ -101,7 +101,7 @@ void Game::runFrame() {
     if (freeCameraActive) processFreeCameraInput(frameDt);
     // The Start that leaves photo mode reopens the pause menu; the menu must
     // not take the same press as its own Start and close again at once.
-    const bool leftPhotoMode = photoModeActive && Pad::wasButtonPressed(Pad::Start);
+    const bool leftPhotoMode = photoMode.active && Pad::wasButtonPressed(Pad::Start);
     if (leftPhotoMode) leavePhotoMode();
 
     if (!freeCameraActive && !leftPhotoMode && !debugMenu.open && !debugMenuToggled) processStateInput();
@@ -151,7 +151,7 @@ void Game::processDebugMenuInput(bool openedThisFrame) {
 void Game::leavePhotoMode() {
     if (isActionListPlaying("pose_enter")) stopActionList("pose_enter");
     playSFXNoReverb(sounds.menu_close, 0, kFullVolume);
-    photoModeActive = false;
+    photoMode.active = false;
     freeCameraActive = false;
     const StringHash pose = player.seated ? StringHash("SitChair") : StringHash("Idle");
     player.animator.setAnimation(pose.hash, pose.text, 4096, 0);
@@ -161,9 +161,9 @@ void Game::leavePhotoMode() {
     gameState = GameState::PauseMenu;
     pauseMenu.page = 0;
     pauseMenu.cursor = 1;
-    camera.position = photoReturnPose.position;
-    camera.pitch = photoReturnPose.pitch;
-    camera.yaw = photoReturnPose.yaw;
+    camera.position = photoMode.returnPose.position;
+    camera.pitch = photoMode.returnPose.pitch;
+    camera.yaw = photoMode.returnPose.yaw;
 }
 
 void Game::processStateInput() {

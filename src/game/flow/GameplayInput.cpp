@@ -62,7 +62,7 @@ void Game::processGameplayInput() {
     if (!playerControl) {
         if (isActionListPlaying("go_to_bed_cutscene") && canGetOutOfBed && Pad::wasButtonPressed(Pad::Cross)) {
             stopActionList("go_to_bed_cutscene");
-            bedCountdownActive = false;
+            bedCountdown.active = false;
             playGetOutOfBedCutscene();
         }
         return;

@@ -81,8 +81,8 @@ void setUpPlayer(Game& game) {
 }  // namespace
 
 void Game::initGameplay() {
-    skyBandCount = int32_t(std::size(kSkyBandHeights));
-    for (size_t i = 0; i < std::size(kSkyBandHeights); i++) skyBands[i].height = kSkyBandHeights[i];
+    sky.bandCount = int32_t(std::size(kSkyBandHeights));
+    for (size_t i = 0; i < std::size(kSkyBandHeights); i++) sky.bands[i].height = kSkyBandHeights[i];
     setFogNearFar(kFogNear, kFogFar);
 
     if (auto ui = resourceCache.textures.find(hashName("korum_ui.tim")); ui != resourceCache.textures.end())

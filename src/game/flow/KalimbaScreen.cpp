@@ -17,13 +17,13 @@ void Game::drawKalimbaScreen() {
     PrimitiveBuffer& arena = currentPrimitiveBuffer();
     arena.reset();
     chainClearScreen(0);
-    if (kalimbaScroll[0] < -kScreenWidth) kalimbaScroll[0] = 0;
-    if (kalimbaScroll[1] > kScreenWidth) kalimbaScroll[1] = 0;
+    if (kalimba.scroll[0] < -kScreenWidth) kalimba.scroll[0] = 0;
+    if (kalimba.scroll[1] > kScreenWidth) kalimba.scroll[1] = 0;
     for (int32_t j = 0; j < kIconsPerRow; ++j)
-        drawIconQuad(arena, uiTexture, int16_t(j * kIconSpacing + kalimbaScroll[0]), 25,
+        drawIconQuad(arena, uiTexture, int16_t(j * kIconSpacing + kalimba.scroll[0]), 25,
                      uint8_t((j % 4) * kIconWidthInTexture), 64);
     for (int32_t j = 0; j < kIconsPerRow; ++j)
-        drawIconQuad(arena, uiTexture, int16_t((j - 4) * kIconSpacing + kalimbaScroll[1]), 145,
+        drawIconQuad(arena, uiTexture, int16_t((j - 4) * kIconSpacing + kalimba.scroll[1]), 145,
                      uint8_t((j % 4) * kIconWidthInTexture), 99);
     if (screenFade != 0) drawScreenFade();
 }

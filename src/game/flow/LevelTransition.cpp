@@ -127,12 +127,12 @@ void startLevelSong(Game& game) {
     }
 }
 
-void makeStars(Game& game) {
+void makeStars(Sky& sky) {
     for (int i = 0; i < kStarCount; i++) {
         const int32_t x = int32_t(nextRandom()) * 16 - 32768;
         const int32_t y = int32_t(nextRandom()) * 4 + 8192;
         const int32_t z = int32_t(nextRandom()) * 16 - 32768;
-        game.stars.push_back(psyqo::Vec3::fromRaw(x, y, z));
+        sky.stars.push_back(psyqo::Vec3::fromRaw(x, y, z));
     }
 }
 
@@ -151,7 +151,7 @@ void startLevel(Game& game) {
     game.camera.pitch = game.defaultCameraPitch;
     fogEnabled = false;
     fogMode = kFogDepthCue;
-    game.skyBandCount = 0;
+    game.sky.bandCount = 0;
     game.levelSongName = game.level.songName;
     farPlane = kDefaultCullDistance;
     game.wrapBox = {};
@@ -159,8 +159,8 @@ void startLevel(Game& game) {
     game.levelStarted = true;
 
     if (game.levelScript) game.levelScript->onLevelStart();
-    game.addTint = 0;
-    game.subtractTint = 0;
+    game.sky.addTint = 0;
+    game.sky.subtractTint = 0;
     if (game.levelScript) game.levelScript->onLevelStarted();
     farPlaneSquared = int32_t(int64_t(farPlane) * farPlane / 4096);
     if (game.followCamera) game.camera.yaw = game.followYaw;
@@ -170,7 +170,7 @@ void startLevel(Game& game) {
     if (game.followCamera) faceCameraAlongPlayer(game);
     if (game.previousLevel.hash == 0) {
         std::printf("first level load finish\n");
-        makeStars(game);
+        makeStars(game.sky);
     }
     if (game.levelScript) game.levelScript->onPlayerSpawned();
     game.player.goToIdle();

@@ -69,8 +69,8 @@ void Game::updateState(Fixed dt) {
         updatePromptSlide(dt);
         break;
     case GameState::Kalimba:
-        kalimbaScroll[0] -= 1;
-        kalimbaScroll[1] += 1;
+        kalimba.scroll[0] -= 1;
+        kalimba.scroll[1] += 1;
         updateGameplay(dt);
         break;
     case GameState::None:
@@ -111,25 +111,25 @@ void Game::updateTransitionStep(Fixed dt) {
 }
 
 void Game::updateCaptureCountdown(Fixed dt) {
-    if (!captureTaken) return;
-    captureCountdown -= dt.raw();
-    if (captureCountdown >= 0) return;
-    if (captureShrinking) {
-        captureStep = eastl::min(captureStep + 1, captureMaxSteps);
+    if (!capture.taken) return;
+    capture.countdown -= dt.raw();
+    if (capture.countdown >= 0) return;
+    if (capture.shrinking) {
+        capture.step = eastl::min(capture.step + 1, capture.maxSteps);
     } else {
-        captureStep -= 1;
-        if (captureStep <= 0) gameState = GameState::Gameplay;
+        capture.step -= 1;
+        if (capture.step <= 0) gameState = GameState::Gameplay;
     }
-    captureCountdown = captureInterval;
-    captureStepChanged = true;
+    capture.countdown = capture.interval;
+    capture.stepChanged = true;
 }
 
 void Game::updatePromptSlide(Fixed dt) {
     const int32_t step = dt.raw() * kPromptSlideSpeed;
-    if (promptSlideMode == 0) {
-        promptSlide = Fixed::fromRaw(eastl::max(promptSlide.raw() - step, 0));
-    } else if (promptSlideMode == 2) {
-        promptSlide = Fixed::fromRaw(eastl::max(promptSlide.raw() - step, kPromptSlideOut));
+    if (prompt.slideMode == 0) {
+        prompt.slide = Fixed::fromRaw(eastl::max(prompt.slide.raw() - step, 0));
+    } else if (prompt.slideMode == 2) {
+        prompt.slide = Fixed::fromRaw(eastl::max(prompt.slide.raw() - step, kPromptSlideOut));
     }
 }
 

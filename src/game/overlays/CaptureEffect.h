@@ -6,6 +6,23 @@
 
 #include <cstdint>
 
+// The effect's progress, stepped by the capture state's countdown and read
+// by its draw.
+struct CaptureEffect {
+    // How many times the picture has been reduced.
+    int32_t step = 0;
+    // Set when the step moved: the draw redoes the reduction.
+    bool stepChanged = false;
+    // The time between steps in 4.12 seconds (205 = 0.05 s), and what is left.
+    int32_t interval = 205;
+    int32_t countdown = 205;
+    // Breaking up (true) or sharpening again (false).
+    bool shrinking = true;
+    // The picture the effect works on has been taken; until then nothing steps.
+    bool taken = false;
+    int32_t maxSteps = 16;
+};
+
 // Where the effect keeps its pictures in video memory: the captured 320x240
 // picture, and the reduced one (at most 256x192).
 inline constexpr int16_t kCaptureAreaX = 704;

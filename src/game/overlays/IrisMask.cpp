@@ -52,9 +52,9 @@ void drawIrisMask(int32_t centreX, int32_t centreY, int32_t radius) {
     }
 }
 
-IrisCentre irisCentre(bool wobble, int32_t& phase) {
-    if (!wobble) return {kCentreX, kCentreY};
-    phase += 31;
-    if (phase > 2048) phase = 0;
-    return {kCentreX + 4 * fixedSin(phase), kCentreY - 4 * fixedCos(phase)};
+IrisCentre irisCentre(Iris& iris) {
+    if (!iris.wobble) return {kCentreX, kCentreY};
+    iris.wobblePhase += 31;
+    if (iris.wobblePhase > 2048) iris.wobblePhase = 0;
+    return {kCentreX + 4 * fixedSin(iris.wobblePhase), kCentreY - 4 * fixedCos(iris.wobblePhase)};
 }

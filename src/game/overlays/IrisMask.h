@@ -2,12 +2,23 @@
 // while the iris is small, fading to nothing as it opens.
 #pragma once
 
+#include <engine/math/FixedPoint.h>
+
 #include <cstdint>
 
 // The radius of "no iris" (-1.0 in 4.12).
 inline constexpr int32_t kNoIris = -4096;
 // Up to this radius (64 pixels in 4.12) the mask is opaque black.
 inline constexpr int32_t kIrisOpaqueRadius = 0x40000;
+
+// The iris of the frame draw.
+struct Iris {
+    // 4.12 pixels; kNoIris = no iris.
+    Fixed radius = Fixed::fromRaw(kNoIris);
+    bool wobble = false;
+    // Where the wobbling centre is on its small circle.
+    int32_t wobblePhase = 0;
+};
 
 // 32 quads between the ellipse (the vertical radius 0.9 of the horizontal)
 // and a 450-pixel circle around the centre; centre and radius in 4.12
@@ -26,4 +37,4 @@ struct IrisCentre {
     int32_t x;
     int32_t y;
 };
-IrisCentre irisCentre(bool wobble, int32_t& phase);
+IrisCentre irisCentre(Iris& iris);

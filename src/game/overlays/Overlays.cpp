@@ -32,8 +32,8 @@ void Game::drawOverlays() {
     for (const CharacterObject& npc : characters)
         if (npc.active && npc.sleeping) drawSleepBubble(npc, camera, uiTexture, cursorFrame);
 
-    if (bedCountdownActive) drawBedCountdown(uiTexture, bedCountdownVisible, bedCountdownValue);
-    if (itemGetIconVisible) drawItemGetIcon(uiTexture, camera, player.position, itemGetIconRise);
+    if (bedCountdown.active) drawBedCountdown(uiTexture, bedCountdown.visible, bedCountdown.value);
+    if (itemGetIcon.visible) drawItemGetIcon(uiTexture, camera, player.position, itemGetIcon.rise);
 
     if (notification.active) {
         drawUIBox(49, 161, 222, 30, true);
@@ -64,20 +64,20 @@ void Game::drawPhotoCaption() {
 void Game::drawCaptureEffect() {
     currentPrimitiveBuffer().reset();
     screen::chainWord(screen::kDrawModePlain);
-    const CaptureSize size = captureSize(captureStep);
-    if (captureStepChanged) {
-        captureStepChanged = false;
-        if (!captureTaken && !captureShrinking) {
+    const CaptureSize size = captureSize(capture.step);
+    if (capture.stepChanged) {
+        capture.stepChanged = false;
+        if (!capture.taken && !capture.shrinking) {
             // Growing: this frame renders the new scene into the capture
             // area and shows nothing else.
-            captureStepChanged = true;
+            capture.stepChanged = true;
             render(false);
-            captureTaken = true;
+            capture.taken = true;
             return;
         }
-        if (!captureTaken) {
+        if (!capture.taken) {
             chainCaptureCopy(lastShownBufferTop());
-            captureTaken = true;
+            capture.taken = true;
         }
         chainCaptureReduction(size);
     }

@@ -77,7 +77,7 @@ void drawChair(const StaticObject& chair, const Camera& camera) {
 void Game::render(bool resetArena) {
     reloadFogDepthCue();
     if (resetArena) currentPrimitiveBuffer().reset();
-    if (!captureShrinking && !captureTaken) chainWords(kCaptureEnvironment);
+    if (!capture.shrinking && !capture.taken) chainWords(kCaptureEnvironment);
     screen::chainWord(screen::kDrawModeDithered);
     screen::chainWord(screen::kMaskOff);
 
@@ -89,8 +89,8 @@ void Game::render(bool resetArena) {
         drawFogBackground(fogOverlayColor);
     } else {
         screen::chainClear(0);
-        if (skyBandCount != 0) drawSky(camera, skyTopColor, skyBands, skyBandCount);
-        if (starState != 0 && !stars.empty()) drawStars(camera, stars);
+        if (sky.bandCount != 0) drawSky(camera, sky.topColor, sky.bands, sky.bandCount);
+        if (sky.starState != 0 && !sky.stars.empty()) drawStars(camera, sky.stars);
     }
     screen::chainWord(screen::kDrawModeDitheredSubtractive);
 
@@ -124,14 +124,14 @@ void Game::render(bool resetArena) {
     if (levelScript) levelScript->draw();
     framePackets->chainCurrentTable(psxGpu);
 
-    drawScreenTint(subtractTint, false);
-    drawScreenTint(addTint, true);
+    drawScreenTint(sky.subtractTint, false);
+    drawScreenTint(sky.addTint, true);
     if (screenFade != 0) drawScreenFade();
     if (flashLevel != 0) drawFlash(flashLevel);
     screen::chainWord(screen::kDrawModePlain);
-    if (irisRadius.raw() != kNoIris) {
-        const IrisCentre centre = irisCentre(irisWobble, irisWobblePhase);
-        drawIrisMask(centre.x, centre.y, irisRadius.raw());
+    if (iris.radius.raw() != kNoIris) {
+        const IrisCentre centre = irisCentre(iris);
+        drawIrisMask(centre.x, centre.y, iris.radius.raw());
     }
     if (sparkleRing.visible && sparkleRing.time < sparkleRing.duration) {
         camera.loadRotation();
@@ -139,7 +139,7 @@ void Game::render(bool resetArena) {
         drawSparkleRing(sparkleRing, camera, player.position);
     }
     if (!freeCameraActive) drawOverlays();
-    if (photoModeActive && photoCaptionShown) drawPhotoCaption();
+    if (photoMode.active && photoMode.captionShown) drawPhotoCaption();
     if (debugOverlayEnabled) {
         const DebugOverlayScene scene{camera, defaultFont ? *defaultFont : font, level, player,
                                       eastl::span<const CharacterObject>(characters.data(), characters.size()),

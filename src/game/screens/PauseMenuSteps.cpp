@@ -17,9 +17,9 @@ void PauseMenu::handleInput(Game& game) {
     }
     if (r.photoMode) {
         game.freeCameraActive = true;
-        game.photoModeActive = true;
-        game.photoCaptionShown = true;
-        game.photoReturnPose = CameraPose{game.camera.position, game.camera.pitch, game.camera.yaw};
+        game.photoMode.active = true;
+        game.photoMode.captionShown = true;
+        game.photoMode.returnPose = CameraPose{game.camera.position, game.camera.pitch, game.camera.yaw};
     }
     if (r.resume) game.gameState = GameState::Gameplay;
     if (r.selectedItem >= 0 && size_t(r.selectedItem) < game.ownedItems.size())

@@ -20,9 +20,7 @@ const char* const kNpcModels[] = {"alyssa.fm", "tv.fm", "sefa_kama.fm", "tori.fm
 class CharacterSpawningTest : public testing::Test {
 protected:
     void SetUp() override {
-        harness.prepare();
-        for (int i = 0; i < 30 && game().gameState != GameState::MainMenu; i++) harness.step();
-        ASSERT_EQ(game().gameState, GameState::MainMenu);
+        ASSERT_TRUE(harness.startAtMenu());
         harness.capturing([&] {
             for (const char* name : kNpcModels) {
                 CDLoader::LoadRequest request;
@@ -177,10 +175,7 @@ TEST_F(CharacterSpawningTest, CharactersStayWholeWhileTheVectorGrows) {
 TEST(CharacterSpawning, ASpawnedNpcGivenAWanderWalksToTheTargetsOfTheFixedSeed) {
     GameHarness harness;
     Game& game = harness.game();
-    harness.prepare();
-    for (int i = 0; i < 30 && game.gameState != GameState::MainMenu; i++) harness.step();
-    harness.capturing([&] { game.switchLevel(StringHash("korum_bw"), StringHash("korum"), false); });
-    for (int i = 0; i < 60 && game.gameState != GameState::Gameplay; i++) harness.step();
+    ASSERT_TRUE(harness.startInLevel("korum_bw", StringHash("korum")));
     ASSERT_EQ(game.characters.size(), 1u);
 
     // A 800-wide box around the NPC, no pause between walks.

@@ -77,9 +77,7 @@ protected:
         // the debug registry.
         for (const char* name : {"WakeUp", "korum", "korum_bw", "Bedroom", "Nexus"})
             StringHash::registerName(StringHash(name), name);
-        harness.prepare();
-        stepUntil([&] { return game().gameState == GameState::MainMenu; }, 30);
-        ASSERT_EQ(game().gameState, GameState::MainMenu);
+        ASSERT_TRUE(harness.startAtMenu());
     }
 
     Game& game() { return harness.game(); }
@@ -155,7 +153,7 @@ TEST_F(LevelTransitionTest, RunsThroughTheDemoLevelsAndBack) {
         harness.step(12);
         EXPECT_TRUE(harness.logged(std::string("new song: ") + leg.song + "\n"));
         EXPECT_EQ(game().loadedSong.name, leg.song);
-        EXPECT_EQ(game().stars.size(), 100u) << "made once, at the first start";
+        EXPECT_EQ(game().sky.stars.size(), 100u) << "made once, at the first start";
     }
 }
 

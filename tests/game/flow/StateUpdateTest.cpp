@@ -54,16 +54,16 @@ TEST_F(StateUpdateTest, EachStateAdvancesWhatItAnimates) {
     };
     for (const Case& c : cases) {
         game().initialLoadPending = false;
-        game().captureTaken = true;
-        game().captureCountdown = 1000;
-        game().promptSlide = Fixed::fromRaw(20000);
-        game().promptSlideMode = 0;
+        game().capture.taken = true;
+        game().capture.countdown = 1000;
+        game().prompt.slide = Fixed::fromRaw(20000);
+        game().prompt.slideMode = 0;
         game().cursorFrameTimer = Fixed();
-        const Seen before{game().loadingTime.raw(), game().captureCountdown, game().promptSlide.raw(),
-                          game().kalimbaScroll[0], game().kalimbaScroll[1], game().cursorFrameTimer.raw()};
+        const Seen before{game().loadingTime.raw(), game().capture.countdown, game().prompt.slide.raw(),
+                          game().kalimba.scroll[0], game().kalimba.scroll[1], game().cursorFrameTimer.raw()};
         update(c.state);
-        const Seen after{game().loadingTime.raw(), game().captureCountdown, game().promptSlide.raw(),
-                         game().kalimbaScroll[0], game().kalimbaScroll[1], game().cursorFrameTimer.raw()};
+        const Seen after{game().loadingTime.raw(), game().capture.countdown, game().prompt.slide.raw(),
+                         game().kalimba.scroll[0], game().kalimba.scroll[1], game().cursorFrameTimer.raw()};
         const int state = int(c.state);
         EXPECT_EQ(after.loading - before.loading, c.change.loading) << state;
         EXPECT_EQ(after.capture - before.capture, c.change.capture) << state;
@@ -75,31 +75,31 @@ TEST_F(StateUpdateTest, EachStateAdvancesWhatItAnimates) {
 }
 
 TEST_F(StateUpdateTest, TheCaptureEffectStepsEveryIntervalAndEndsBackInGameplay) {
-    game().captureTaken = true;
-    game().captureShrinking = true;
-    game().captureStep = 15;
-    game().captureCountdown = 0;
+    game().capture.taken = true;
+    game().capture.shrinking = true;
+    game().capture.step = 15;
+    game().capture.countdown = 0;
     update(GameState::CaptureEffect);
-    EXPECT_EQ(game().captureStep, 16);
-    EXPECT_EQ(game().captureCountdown, 205);
-    EXPECT_TRUE(game().captureStepChanged);
-    game().captureCountdown = 0;
+    EXPECT_EQ(game().capture.step, 16);
+    EXPECT_EQ(game().capture.countdown, 205);
+    EXPECT_TRUE(game().capture.stepChanged);
+    game().capture.countdown = 0;
     update(GameState::CaptureEffect);
-    EXPECT_EQ(game().captureStep, 16) << "held at the last step";
+    EXPECT_EQ(game().capture.step, 16) << "held at the last step";
 
-    game().captureShrinking = false;
-    game().captureStep = 1;
-    game().captureCountdown = 68;
+    game().capture.shrinking = false;
+    game().capture.step = 1;
+    game().capture.countdown = 68;
     update(GameState::CaptureEffect);
     EXPECT_EQ(game().gameState, GameState::CaptureEffect) << "a countdown of exactly 0 has not run out";
     update(GameState::CaptureEffect);
-    EXPECT_EQ(game().captureStep, 0);
+    EXPECT_EQ(game().capture.step, 0);
     EXPECT_EQ(game().gameState, GameState::Gameplay);
 
-    game().captureTaken = false;
-    game().captureCountdown = 0;
+    game().capture.taken = false;
+    game().capture.countdown = 0;
     update(GameState::CaptureEffect);
-    EXPECT_EQ(game().captureCountdown, 0) << "nothing runs until the capture is taken";
+    EXPECT_EQ(game().capture.countdown, 0) << "nothing runs until the capture is taken";
 }
 
 TEST_F(StateUpdateTest, ThePromptPanelSlidesInToZeroAndOutToMinusEightPixels) {
@@ -107,22 +107,22 @@ TEST_F(StateUpdateTest, ThePromptPanelSlidesInToZeroAndOutToMinusEightPixels) {
         int32_t mode, from, to;
     } cases[] = {{0, 2000, 640}, {0, 500, 0}, {2, 0, -1360}, {2, -32000, -32768}, {1, 777, 777}};
     for (const Case& c : cases) {
-        game().promptSlideMode = c.mode;
-        game().promptSlide = Fixed::fromRaw(c.from);
+        game().prompt.slideMode = c.mode;
+        game().prompt.slide = Fixed::fromRaw(c.from);
         update(GameState::ZiboPrompt);
-        EXPECT_EQ(game().promptSlide.raw(), c.to) << "mode " << c.mode << " from " << c.from;
+        EXPECT_EQ(game().prompt.slide.raw(), c.to) << "mode " << c.mode << " from " << c.from;
     }
 }
 
 TEST_F(StateUpdateTest, TheKalimbaRowsWrapAfterAScreenWidth) {
-    game().kalimbaScroll[0] = -320;
-    game().kalimbaScroll[1] = 320;
+    game().kalimba.scroll[0] = -320;
+    game().kalimba.scroll[1] = 320;
     update(GameState::Kalimba);
-    EXPECT_EQ(game().kalimbaScroll[0], -321);
-    EXPECT_EQ(game().kalimbaScroll[1], 321);
+    EXPECT_EQ(game().kalimba.scroll[0], -321);
+    EXPECT_EQ(game().kalimba.scroll[1], 321);
     harness.capturing([&] { game().drawKalimbaScreen(); });
-    EXPECT_EQ(game().kalimbaScroll[0], 0);
-    EXPECT_EQ(game().kalimbaScroll[1], 0);
+    EXPECT_EQ(game().kalimba.scroll[0], 0);
+    EXPECT_EQ(game().kalimba.scroll[1], 0);
 }
 
 TEST_F(StateUpdateTest, TheCursorFrameStepsEveryThirteenFramesAndWraps) {

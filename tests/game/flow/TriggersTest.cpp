@@ -40,11 +40,7 @@ protected:
         for (const char* name : {"AreaA", "AreaB", "Exit", "Handled", "First", "Second", "korum_sw"})
             StringHash::registerName(StringHash(name), name);
         game().levelScriptFactory = recordingScript;
-        harness.prepare();
-        for (int i = 0; i < 30 && game().gameState != GameState::MainMenu; i++) harness.step();
-        harness.capturing([&] { game().switchLevel(StringHash("korum"), StringHash(), false); });
-        for (int i = 0; i < 60 && game().gameState != GameState::Gameplay; i++) harness.step();
-        ASSERT_EQ(game().gameState, GameState::Gameplay);
+        ASSERT_TRUE(harness.startInLevel("korum"));
         game().level.triggers.clear();
         scriptEvents.clear();
     }

@@ -86,10 +86,8 @@ TEST(LevelScriptFactory, AScriptLeftWhenTheGameEndsIsDestroyedWithoutItsUnloadHo
 // and the new one hears its start hooks in order, with the player spawned last.
 TEST(LevelScriptFactory, ASwitchCallsTheHooksOfTheOldAndNewScriptsInOrder) {
     GameHarness harness;
-    harness.prepare();
+    ASSERT_TRUE(harness.startAtMenu());
     Game& game = harness.game();
-    for (int i = 0; i < 30 && game.gameState != GameState::MainMenu; i++) harness.step();
-    ASSERT_EQ(game.gameState, GameState::MainMenu);
     game.levelScriptFactory = recordingFactory;
     const auto switchTo = [&](const char* level) {
         hooks.clear();

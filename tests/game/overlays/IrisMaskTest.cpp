@@ -63,19 +63,20 @@ TEST_F(IrisMaskTest, SegmentsJoinTheEllipseToTheOuterCircle) {
 }
 
 TEST_F(IrisMaskTest, TheCentreWobblesOnASmallCircleAndWrapsItsPhase) {
-    int32_t phase = 0;
-    const IrisCentre still = irisCentre(false, phase);
+    Iris iris;
+    const IrisCentre still = irisCentre(iris);
     EXPECT_EQ(still.x, px(160));
     EXPECT_EQ(still.y, px(130));
-    EXPECT_EQ(phase, 0);
+    EXPECT_EQ(iris.wobblePhase, 0);
+    iris.wobble = true;
     for (int frame = 0; frame < 67; ++frame) {
-        const IrisCentre c = irisCentre(true, phase);
+        const IrisCentre c = irisCentre(iris);
         EXPECT_LE(std::abs(c.x - px(160)), 4 * 4096);
         EXPECT_LE(std::abs(c.y - px(130)), 4 * 4096);
     }
-    EXPECT_EQ(phase, 0) << "the 67th step of 31 passes 2048 and starts over";
-    irisCentre(true, phase);
-    EXPECT_EQ(phase, 31);
+    EXPECT_EQ(iris.wobblePhase, 0) << "the 67th step of 31 passes 2048 and starts over";
+    irisCentre(iris);
+    EXPECT_EQ(iris.wobblePhase, 31);
 }
 
 }  // namespace

@@ -54,8 +54,7 @@ protected:
             StringHash::registerName(StringHash(name), name);
         scriptEvents.clear();
         game().levelScriptFactory = recordingScript;
-        harness.prepare();
-        stepUntil([&] { return game().gameState == GameState::MainMenu; }, 30);
+        ASSERT_TRUE(harness.startAtMenu());
         switchTo("korum", StringHash());
     }
 

@@ -25,7 +25,7 @@ protected:
         for (int i = 0; i < 600 && !game().initialLoadDone; ++i) harness.step();
         ASSERT_TRUE(game().initialLoadDone);
         game().gameState = GameState::Gameplay;
-        game().skyBandCount = 0;
+        game().sky.bandCount = 0;
         // Looking down at 45 degrees onto the player 3 units ahead.
         game().player.position = psyqo::Vec3::fromRaw(0, 0, 3000);
         game().camera.position = psyqo::Vec3::fromRaw(0, 3000, 0);
@@ -68,8 +68,8 @@ TEST_F(FrameDrawTest, FixedWordsFrameTheFrameInOrder) {
 }
 
 TEST_F(FrameDrawTest, OverlayFogDrawsItsColourInsteadOfClearSkyStarsAndThePlayersShadow) {
-    game().skyBandCount = 4;
-    game().stars = {psyqo::Vec3::fromRaw(0, 2000, 9000)};
+    game().sky.bandCount = 4;
+    game().sky.stars = {psyqo::Vec3::fromRaw(0, 2000, 9000)};
     CharacterObject npc;
     npc.position = psyqo::Vec3::fromRaw(500, 0, 3000);
     npc.active = true;
@@ -116,7 +116,7 @@ namespace {
 // held from the frame before.
 TEST_F(FrameDrawTest, StarsAreProjectedWithThisFramesCamera) {
     const psyqo::Vec3 star = psyqo::Vec3::fromRaw(400, 3300, 2500);
-    game().stars = {star};
+    game().sky.stars = {star};
     game().camera.loadRotation();
     gte.VXY[0] = {};
     gte.VZ[0] = 0;

@@ -16,12 +16,7 @@ protected:
     // Starts a level the way the game does, from the main menu's state, and
     // waits for gameplay.
     void start(const char* levelName) {
-        harness.prepare();
-        for (int i = 0; i < 600 && !game().gameInitialized; ++i) harness.step();
-        ASSERT_TRUE(game().gameInitialized);
-        game().switchLevel(StringHash(levelName), StringHash(), false);
-        for (int i = 0; i < 900 && game().gameState != GameState::Gameplay; ++i) harness.step();
-        ASSERT_EQ(game().gameState, GameState::Gameplay) << levelName << " did not start";
+        ASSERT_TRUE(harness.startInLevel(levelName)) << levelName << " did not start";
         harness.step(30);
     }
     // An NPC (the player's twin) beside the player, where the camera shows
@@ -61,7 +56,7 @@ TEST_F(GamePicturesTest, SnowWorldWithFallingSnow) {
 
 TEST_F(GamePicturesTest, IrisHalfClosed) {
     start("korum");
-    game().irisRadius = Fixed::fromInt(90);
+    game().iris.radius = Fixed::fromInt(90);
     harness.step();
     expectPicture("iris_half_closed");
 }
@@ -80,12 +75,12 @@ TEST_F(GamePicturesTest, LetterboxWithADialogue) {
 TEST_F(GamePicturesTest, CaptureEffectMidWay) {
     start("korum");
     game().gameState = GameState::CaptureEffect;
-    game().captureShrinking = true;
-    game().captureTaken = false;
-    game().captureStep = 0;
-    game().captureStepChanged = true;
-    for (int i = 0; i < 200 && game().captureStep < 6; ++i) harness.step();
-    ASSERT_EQ(game().captureStep, 6);
+    game().capture.shrinking = true;
+    game().capture.taken = false;
+    game().capture.step = 0;
+    game().capture.stepChanged = true;
+    for (int i = 0; i < 200 && game().capture.step < 6; ++i) harness.step();
+    ASSERT_EQ(game().capture.step, 6);
     harness.step();
     expectPicture("capture_midway");
 }
@@ -101,9 +96,9 @@ TEST_F(GamePicturesTest, FirstPersonView) {
 
 TEST_F(GamePicturesTest, PhotoModeWithItsCaption) {
     start("korum");
-    game().photoModeActive = true;
+    game().photoMode.active = true;
     game().freeCameraActive = true;
-    game().photoCaptionShown = true;
+    game().photoMode.captionShown = true;
     harness.step(5);
     expectPicture("photo_mode");
 }

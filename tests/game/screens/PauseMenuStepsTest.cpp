@@ -113,18 +113,18 @@ TEST_F(PauseMenuGameTest, PhotoModeIsEnteredAndLeftThroughTheMenu) {
     openAt(0, 1);
     pressAll({"Cross"});
     EXPECT_EQ(game().gameState, GameState::Gameplay);
-    EXPECT_TRUE(game().photoModeActive);
+    EXPECT_TRUE(game().photoMode.active);
     EXPECT_TRUE(game().freeCameraActive);
-    EXPECT_TRUE(game().photoCaptionShown);
-    EXPECT_EQ(game().photoReturnPose.position, psyqo::Vec3::fromRaw(100, 200, 300));
-    EXPECT_EQ(game().photoReturnPose.pitch, 12);
-    EXPECT_EQ(game().photoReturnPose.yaw, 345);
+    EXPECT_TRUE(game().photoMode.captionShown);
+    EXPECT_EQ(game().photoMode.returnPose.position, psyqo::Vec3::fromRaw(100, 200, 300));
+    EXPECT_EQ(game().photoMode.returnPose.pitch, 12);
+    EXPECT_EQ(game().photoMode.returnPose.yaw, 345);
 
     // The free camera wanders off; Start brings it back and reopens the menu.
     game().camera.position = psyqo::Vec3::fromRaw(9000, 9000, 9000);
     game().camera.yaw = 1000;
     pressAll({"Start"});
-    EXPECT_FALSE(game().photoModeActive);
+    EXPECT_FALSE(game().photoMode.active);
     EXPECT_FALSE(game().freeCameraActive);
     EXPECT_EQ(game().gameState, GameState::PauseMenu);
     EXPECT_EQ(menu().page, 0);

@@ -1,0 +1,18 @@
+// The mini-game's prompt panel: the player's choice and the slide of the
+// panel's moving part.
+#pragma once
+
+#include <engine/math/FixedPoint.h>
+
+#include <cstdint>
+
+struct MiniGamePrompt {
+    // 0 play, 1 do not play.
+    int32_t choice = 0;
+    // Pixels in 4.12: the offset of the sliding part of the panel.
+    Fixed slide;
+    // 0 slides in towards 0, 2 slides out towards -8 pixels.
+    int32_t slideMode = 0;
+    // The instruction music the house script starts; -1 = none.
+    int32_t musicVoice = -1;
+};
