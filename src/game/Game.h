@@ -45,6 +45,7 @@
 #include <EASTL/map.h>
 #include <EASTL/set.h>
 #include <EASTL/string.h>
+#include <EASTL/string_view.h>
 #include <EASTL/unique_ptr.h>
 #include <EASTL/vector.h>
 
@@ -231,6 +232,14 @@ public:
     void playPickupEggCutscene(StringHash egg);
     void playLayEggCutscene();
     void playKalimbaExitCutscene();
+
+    // --- Stand-ins for cutscenes being written with the house and the items
+    // (game/levels/StandInCutscenes.cpp); replaced when those land ---
+    void playGoToBedCutscene();
+    void playTeleportToWorldCutscene(StringHash door, StringHash doorRotation, StringHash level, StringHash spawn,
+                                     bool plainDoor);
+    void playGetItemCutscene(KV::Item item);
+    void playNotificationCutscene(eastl::basic_string_view<char> text);
 
     // ===== State, in construction order =====
 

@@ -9,6 +9,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace datawriter {
 
@@ -430,10 +431,16 @@ uint32_t nameFromJson(const json& j) {
 
 uint16_t colourFromJson(const json& j) {
     if (j.is_string()) {
-        const std::string text = j.get<std::string>();
-        if (text.size() != 7 || text[0] != '#') throw std::invalid_argument("colour: #RRGGBB expected: " + text);
+        std::string text = j.get<std::string>();
+        // "#RRGGBB blend": the texel blends where its polygon is drawn
+        // semi-transparent (the console's mask bit).
+        static constexpr std::string_view kBlend = " blend";
+        const bool blend = text.size() > kBlend.size() && text.ends_with(kBlend);
+        if (blend) text.resize(text.size() - kBlend.size());
+        if (text.size() != 7 || text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            throw std::invalid_argument("colour: #RRGGBB expected: " + j.get<std::string>());
         const auto value = std::stoul(text.substr(1), nullptr, 16);
-        return rgb15(int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF));
+        return rgb15(int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF), blend);
     }
     return integer<uint16_t>(j, "colour");
 }

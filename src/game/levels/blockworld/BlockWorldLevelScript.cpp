@@ -82,10 +82,10 @@ void BlockWorldLevelScript::onLevelStart() {
     fogDepthOffset = 0;
     farPlane = kCullDistance;
 
-    g.skyTopColor = kSkyTop;
-    for (int i = 0; i < kSkyBands; ++i) g.skyBands[i].colour = kSkyColours[i];
-    for (int i = 1; i < kSkyBands; ++i) g.skyBands[i].height = kSkyHeights[i - 1];
-    g.skyBandCount = kSkyBands;
+    g.sky.topColor = kSkyTop;
+    for (int i = 0; i < kSkyBands; ++i) g.sky.bands[i].colour = kSkyColours[i];
+    for (int i = 1; i < kSkyBands; ++i) g.sky.bands[i].height = kSkyHeights[i - 1];
+    g.sky.bandCount = kSkyBands;
 
     for (int n = 0; n < kDudeCount; ++n) {
         StaticObject& figure = dude(n);

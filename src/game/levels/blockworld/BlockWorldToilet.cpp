@@ -42,7 +42,7 @@ void closeDoor(actions::ActionListBuilder& builder, Game* g, Fixed time) {
     builder.lerp([g](Fixed t) { setDoorYaw(*g, ((t.raw() * kDoorSwing / 4096) - kDoorSwing) >> 2); }, time);
 }
 
-void playDoorSound(const Game& game, int32_t sound) { playSFX(SoundHandle(sound), 0, kFullVolume, true); }
+void playDoorSound(int32_t sound) { playSFX(SoundHandle(sound), 0, kFullVolume, true); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
     builder.goTo(player, at(-53245, -20632), FinalAngle::fromRaw(-809));
     builder.moveCamera(pose(-53432, 1910, -19295, 236, 1024), seconds(4096));
     builder.parallelEnd();
-    builder.doFunc([g] { playDoorSound(*g, g->sounds.door_open); });
+    builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
     openDoor(builder, g, seconds(1638));
 
     builder.parallelBegin();
@@ -79,14 +79,14 @@ void BlockWorldLevelScript::playToiletCutscene() {
     builder.parallelEnd();
     closeDoor(builder, g, seconds(3277));
     builder.doFunc([g] {
-        playDoorSound(*g, g->sounds.door_close);
+        playDoorSound(g->sounds.door_close);
         g->player.yaw = 0;
     });
     builder.delay(seconds(4096));
     builder.doFunc([flush] { playSFX(SoundHandle(flush), 0, kFullVolume, true); });
     builder.delay(seconds(40960));
 
-    builder.doFunc([g] { playDoorSound(*g, g->sounds.door_open); });
+    builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
     openDoor(builder, g, seconds(1638));
     builder.parallelBegin();
     builder.lerp(
@@ -100,7 +100,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
     builder.rotateTowards(player, -512, kTurnSpeed);
     builder.rotateTowards(player, 1024, kTurnSpeed);
     closeDoor(builder, g, seconds(3277));
-    builder.doFunc([g] { playDoorSound(*g, g->sounds.door_close); });
+    builder.doFunc([g] { playDoorSound(g->sounds.door_close); });
 
     builder.parallelBegin();
     builder.goTo(player, at(-53348, -20158), FinalAngle::fromRaw(0));
