@@ -79,6 +79,15 @@ struct PersistentSounds {
     int32_t lay_egg = 0;
 };
 
+// The house's own sounds, queued by its script; 0 = not loaded. They keep
+// their handles when the house unloads.
+struct HouseSounds {
+    int32_t kalimba = 0;
+    int32_t tv_on = 0;
+    int32_t zibo_instr_music = 0;
+    int32_t zibo_console = 0;
+};
+
 // The loading screen's own clock: frames since the start of the run and the
 // phase of its dots.
 struct LoadingScreenState {
@@ -108,6 +117,8 @@ public:
     static constexpr const char* kTitle = "Korum Velsa PS";
     // The time step of every game frame: 1/60 s in 4.12, the fraction dropped.
     static constexpr Fixed kFrameDt = Fixed::fromRaw(68);
+    // The player's own walking speed, units per second in 4.12.
+    static constexpr Fixed kPlayerWalkSpeed = Fixed::fromRaw(737);
 
     Game();
     ~Game() override;
@@ -141,6 +152,10 @@ public:
     void updateLoading(Fixed dt);
     void updateTransitionStep(Fixed dt);
     void updateCaptureCountdown(Fixed dt);
+    // Enters the capture state: the picture shown last shrinks away into
+    // coarser and coarser blocks, or (not shrinking) the scene drawn next
+    // sharpens out of them.
+    void startCaptureEffect(bool shrinking);
     void updatePromptSlide(Fixed dt);
     void updateGameplay(Fixed dt);
     void updateNpcs(Fixed dt);
@@ -177,6 +192,9 @@ public:
     void updateCamera();
     psyqo::Vec3 cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const;
     void setFPSMode(bool on);
+    // The projection distance (the GTE's H) and the follow camera's eased
+    // copy of it, set together so the follow camera does not ease away from it.
+    void setProjectionDistance(int32_t distance);
     void processFreeCameraInput(Fixed dt);
     void playPoseCutscene();
 
@@ -233,13 +251,20 @@ public:
     void playLayEggCutscene();
     void playKalimbaExitCutscene();
 
-    // --- Stand-ins for cutscenes being written with the house and the items
-    // (game/levels/StandInCutscenes.cpp); replaced when those land ---
+    // --- Cutscenes the level scripts start (game/levels) ---
     void playGoToBedCutscene();
+    // Walks the player to a door and through it to a level and spawn; a door
+    // hash of 0 has no object and refuses.
     void playTeleportToWorldCutscene(StringHash door, StringHash doorRotation, StringHash level, StringHash spawn,
                                      bool plainDoor);
+    void playRefuseToLeaveCutscene(bool afterLockedSound);
+    void playNotificationCutscene(eastl::string_view text);
+    void playFinalCutsceneKV();
+    void playKalimbaEnterCutscene();
+
+    // --- Stand-in for the item cutscene being written with the items
+    // (game/levels/StandInCutscenes.cpp); replaced when that lands ---
     void playGetItemCutscene(KV::Item item);
-    void playNotificationCutscene(eastl::basic_string_view<char> text);
 
     // ===== State, in construction order =====
 
@@ -340,6 +365,7 @@ public:
 
     // Persistent data.
     PersistentSounds sounds;
+    HouseSounds houseSounds;
     eastl::vector<Animation> playerAnimations;
     eastl::vector<Animation> toriAnimations;
     // No file is ever read into it.
@@ -396,6 +422,9 @@ public:
     bool canGetOutOfBed = false;
     BedCountdown bedCountdown;
     int32_t dreamVoice = -1;
+    // Wake-ups since the program started; every 64th, from the fourth, turns
+    // the player's head.
+    uint32_t wakeCount = 0;
 
     // Overlays.
     ItemGetIcon itemGetIcon;

@@ -3,6 +3,7 @@
 #include <GameHarness.h>
 
 #include <game/levels/LevelScriptFactory.h>
+#include <game/levels/house/SefaHouseLevelScript.h>
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,19 @@ eastl::unique_ptr<LevelScript> recordingFactory(Game& game, StringHash) {
 
 }  // namespace
 
-TEST(LevelScriptFactory, EveryLevelGetsAScriptThatHandlesNothingByDefault) {
+TEST(LevelScriptFactory, TheHouseGetsItsOwnScript) {
     GameHarness harness;
-    for (const char* level : {"korum", "korum_bw", "korum_sw", "somewhere_else"}) {
+    eastl::unique_ptr<LevelScript> script = createLevelScript(harness.game(), StringHash("korum"));
+    ASSERT_NE(dynamic_cast<SefaHouseLevelScript*>(script.get()), nullptr);
+    EXPECT_EQ(script->game, &harness.game());
+}
+
+TEST(LevelScriptFactory, ALevelWithoutAScriptOfItsOwnGetsOneThatHandlesNothing) {
+    GameHarness harness;
+    for (const char* level : {"somewhere_else", "korum_house"}) {
         eastl::unique_ptr<LevelScript> script = createLevelScript(harness.game(), StringHash(level));
         ASSERT_NE(script, nullptr) << level;
+        EXPECT_EQ(dynamic_cast<SefaHouseLevelScript*>(script.get()), nullptr) << level;
         EXPECT_EQ(script->game, &harness.game()) << level;
         EXPECT_FALSE(script->onTriggerInteract(StringHash("Door"))) << level;
         EXPECT_FALSE(script->onTriggerEnter(StringHash("korum_bw"))) << level;
