@@ -277,10 +277,6 @@ public:
                                      bool plainDoor);
     void playRefuseToLeaveCutscene(bool afterLockedSound);
 
-    // --- Stand-in for the item cutscene being written with the items
-    // (game/levels/StandInCutscenes.cpp); replaced when that lands ---
-    void playGetItemCutscene(KV::Item item);
-
     // ===== State, in construction order =====
 
     // Items and progress that outlast a level.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 class WorldFixture : public testing::Test {
@@ -62,6 +63,18 @@ protected:
     // Steps until the list has finished; whether it did within the limit.
     bool waitFor(const char* list, int limit = 2400) {
         return harness.stepUntil([list] { return !Game::isActionListPlaying(StringHash(list)); }, limit);
+    }
+
+    // Steps until `done` holds, confirming each notice shown on the way
+    // (Cross, now and then, once it is typed out).
+    bool confirmingNotices(const std::function<bool()>& done, int limit = 2400) {
+        int frame = 0;
+        return harness.stepUntil(
+            [&] {
+                if (game().notification.active && ++frame % 20 == 0) harness.press("Cross");
+                return done();
+            },
+            limit);
     }
 
     // Steps until the game is back in play after a teleport or a level switch.

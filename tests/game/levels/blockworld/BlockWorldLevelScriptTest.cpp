@@ -195,13 +195,11 @@ TEST_F(BlockWorldLevelScriptTest, NoOneButMafuAnswers) {
 TEST_F(BlockWorldLevelScriptTest, TheHatAndScarfAreFoundOnce) {
     standIn("HatScarf", 1024);
     pressCross();
-    ASSERT_TRUE(harness.stepUntil(
-        [&] {
-            if (game().notification.active || game().dialogueBox.open) harness.press("Cross");
-            return game().ownedItemSet.count(KV::Item::HatAndScarf) && !Game::isActionListPlaying("get_item") &&
-                   game().playerControl;
-        },
-        2400));
+    ASSERT_TRUE(Game::isActionListPlaying("get_item"));
+    ASSERT_TRUE(confirmingNotices([&] {
+        return game().ownedItemSet.count(KV::Item::HatAndScarf) && !Game::isActionListPlaying("get_item") &&
+               game().playerControl;
+    }));
     harness.step(10);
     standIn("HatScarf", 1024);
     pressCross();

@@ -195,12 +195,8 @@ TEST_F(SnowWorldScriptTest, YukiGivesHerItemOnceAndThenFallsSilent) {
     pressCross();
     ASSERT_TRUE(Game::isActionListPlaying("mafu_interact"));
     EXPECT_FALSE(game().playerControl);
-    ASSERT_TRUE(harness.stepUntil(
-        [&] {
-            if (game().notification.active || game().dialogueBox.open) harness.press("Cross");
-            return !Game::isActionListPlaying("mafu_interact");
-        },
-        2400));
+    ASSERT_TRUE(harness.stepUntil([&] { return Game::isActionListPlaying("get_item"); }, 300));
+    ASSERT_TRUE(confirmingNotices([&] { return !Game::isActionListPlaying("mafu_interact"); }));
     EXPECT_TRUE(game().ownedItemSet.count(KV::Item::YukiOnna));
     EXPECT_NE(wanderOf(npc("Yuki")), nullptr) << "Yuki wanders again";
     harness.step(10);
