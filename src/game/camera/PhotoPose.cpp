@@ -3,6 +3,7 @@
 #include <game/Game.h>
 
 #include <game/camera/FreeCamera.h>
+#include <game/camera/PoseLook.h>
 #include <pc/input/PadManager.h>
 #include <engine/level/GameplayScene.h>
 #include <game/actions/ActionListBuilder.h>
@@ -16,8 +17,6 @@ constexpr int32_t kRingHeight = 717;
 constexpr int32_t kTurnSpeed = 2048;
 constexpr int32_t kPlayerPoseBlend = 246;
 constexpr int32_t kToriPoseBlend = 205;
-constexpr int32_t kLookAbove = 614;
-constexpr Angle kPoseHeadPitch = -123;
 
 const StringHash kPoseList = "pose_enter";
 const StringHash kPlainModel = "sefa.fm";
@@ -30,11 +29,6 @@ const StringHash kSitChair = "SitChair";
 const StringHash kTori = "Tori";
 const uint32_t kSnowWorld = hashName("korum_sw");
 
-void showPart(CharacterObject& character, StringHash name, bool shown) {
-    for (ModelPart& part : character.model.parts)
-        if (part.mesh && part.mesh->name.hash == name.hash) part.enabled = shown;
-}
-
 }  // namespace
 
 void Game::playPoseCutscene() {
@@ -45,7 +39,7 @@ void Game::playPoseCutscene() {
     builder.doFunc([this] {
         player.lookAtActive = 0;
         player.lookAtEnabled = 0;
-        if (playerModel.hash == kPlainModel.hash) showPart(player, kHandPeace, false);
+        if (playerModel.hash == kPlainModel.hash) player.showPart(kHandPeace, false);
     });
     builder.setAnim(player, seated ? kWalkChair : kWalk);
     const Angle toCamera = fixedAtan2(camera.position.x.raw() - player.position.x.raw(),
@@ -56,21 +50,17 @@ void Game::playPoseCutscene() {
     builder.doFunc([this] {
         if (playerModel.hash == kPlainModel.hash) {
             player.animator.setAnimationBlend(kCameraPose, kPlayerPoseBlend);
-            showPart(player, kHandPeace, true);
+            player.showPart(kHandPeace, true);
         }
-        player.lookAtFixed = 1;
-        player.lookAtActive = 1;
-        player.lookAtEnabled = 1;
-        player.lookAtPoint = camera.position + psyqo::Vec3::fromRaw(0, kLookAbove, 0);
-        player.lookAtRotation = Quaternion{};
-        player.headYaw = 0;
-        player.headPitch = kPoseHeadPitch;
+        lookAtCameraForPose(player, camera);
         playSFX(SoundHandle(sounds.transform), 0, kMenuVolume, false);
         sparkleRing.visible = true;
         measureScreenHeight(sparkleRing, camera, player.position, kRingHeight);
-        if (level.id.hash == kSnowWorld)
-            GameplayScene::getNPC(characters, kTori.hash, kTori.text).animator.setAnimationBlend(kCameraPose,
-                                                                                                 kToriPoseBlend);
+        if (level.id.hash == kSnowWorld) {
+            // Tori poses along when her animations hold the pose.
+            Animator& tori = GameplayScene::getNPC(characters, kTori.hash, kTori.text).animator;
+            if (tori.has(kCameraPose)) tori.setAnimationBlend(kCameraPose, kToriPoseBlend);
+        }
     });
     builder.delay(Fixed::fromRaw(6144));
     builder.doFunc([this] { sparkleRing.visible = false; });

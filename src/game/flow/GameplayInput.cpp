@@ -95,8 +95,8 @@ void Game::processGameplayInput() {
             } else {
                 playerTransformed = false;
                 setPlayerModel("sefa.fm");
-                player.getPart(hashName("Hat"), "Hat").enabled = true;
-                player.getPart(hashName("Scarf"), "Scarf").enabled = true;
+                player.showPart(StringHash("Hat"), true);
+                player.showPart(StringHash("Scarf"), true);
                 player.walkSpeed = scaleSpeed(player.walkSpeed, 16384);
                 playTransformCutscene(false);
             }
@@ -122,7 +122,9 @@ void Game::processGameplayInput() {
 
     if (Pad::wasButtonPressed(Pad::Cross) && interactionAllowed) {
         if (pendingEgg.hash != 0) {
-            playPickupEggCutscene(pendingEgg);
+            // The egg stays within reach until it has flown to the player;
+            // Cross meanwhile belongs to the pickup under way.
+            if (!isActionListPlaying("pickup_egg")) playPickupEggCutscene(pendingEgg);
             return;
         }
         if (targetedNpc != -1) {

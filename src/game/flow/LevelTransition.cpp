@@ -151,6 +151,10 @@ void startLevel(Game& game) {
     game.camera.pitch = game.defaultCameraPitch;
     fogEnabled = false;
     fogMode = kFogDepthCue;
+    // A level that wants them sets them in its start hooks; left as the last
+    // level set them, the offset would also switch billboard shadows on here.
+    fogColorBias = 0;
+    fogDepthOffset = 0;
     game.sky.bandCount = 0;
     game.levelSongName = game.level.songName;
     farPlane = kDefaultCullDistance;
@@ -186,6 +190,7 @@ void startLevel(Game& game) {
 void Game::switchLevel(StringHash newLevel, StringHash spawn, bool cutsceneAfterTransition) {
     std::printf("switch level: %s, prevLevel: %s, spawn: %s\n", nameOf(newLevel), nameOf(previousLevel),
                 nameOf(spawn));
+    abandonInstructionPages();
     if (newLevel.hash == level.id.hash) {
         // A caller that waits for the cutscene state after its switch (an
         // action list) must get it for a switch to this level too.
