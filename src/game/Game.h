@@ -117,6 +117,8 @@ public:
     static constexpr const char* kTitle = "Korum Velsa PS";
     // The time step of every game frame: 1/60 s in 4.12, the fraction dropped.
     static constexpr Fixed kFrameDt = Fixed::fromRaw(68);
+    // The player's own walking speed, units per second in 4.12.
+    static constexpr Fixed kPlayerWalkSpeed = Fixed::fromRaw(737);
 
     Game();
     ~Game() override;
@@ -150,6 +152,10 @@ public:
     void updateLoading(Fixed dt);
     void updateTransitionStep(Fixed dt);
     void updateCaptureCountdown(Fixed dt);
+    // Enters the capture state: the picture shown last shrinks away into
+    // coarser and coarser blocks, or (not shrinking) the scene drawn next
+    // sharpens out of them.
+    void startCaptureEffect(bool shrinking);
     void updatePromptSlide(Fixed dt);
     void updateGameplay(Fixed dt);
     void updateNpcs(Fixed dt);
@@ -186,6 +192,9 @@ public:
     void updateCamera();
     psyqo::Vec3 cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const;
     void setFPSMode(bool on);
+    // The projection distance (the GTE's H) and the follow camera's eased
+    // copy of it, set together so the follow camera does not ease away from it.
+    void setProjectionDistance(int32_t distance);
     void processFreeCameraInput(Fixed dt);
     void playPoseCutscene();
 
@@ -409,6 +418,9 @@ public:
     bool canGetOutOfBed = false;
     BedCountdown bedCountdown;
     int32_t dreamVoice = -1;
+    // Wake-ups since the program started; every 64th, from the fourth, turns
+    // the player's head.
+    uint32_t wakeCount = 0;
 
     // Overlays.
     ItemGetIcon itemGetIcon;

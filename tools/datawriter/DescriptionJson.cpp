@@ -2,6 +2,7 @@
 
 #include "BlockShapes.h"
 #include "DataWriter.h"
+#include "FaceCutting.h"
 #include "ModelShapes.h"
 
 #include <engine/core/StringHash.h>
@@ -430,10 +431,15 @@ uint32_t nameFromJson(const json& j) {
 
 uint16_t colourFromJson(const json& j) {
     if (j.is_string()) {
+        // A trailing '~' sets the semi-transparency bit: the GPU blends such
+        // texels of a semi-transparent polygon and draws the others opaque.
         const std::string text = j.get<std::string>();
-        if (text.size() != 7 || text[0] != '#') throw std::invalid_argument("colour: #RRGGBB expected: " + text);
-        const auto value = std::stoul(text.substr(1), nullptr, 16);
-        return rgb15(int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF));
+        const bool translucent = text.size() == 8 && text[7] == '~';
+        if ((text.size() != 7 && !translucent) || text[0] != '#' ||
+            text.find_first_not_of("0123456789abcdefABCDEF", 1) != (translucent ? 7 : std::string::npos))
+            throw std::invalid_argument("colour: #RRGGBB or #RRGGBB~ expected: " + text);
+        const auto value = std::stoul(text.substr(1, 6), nullptr, 16);
+        return rgb15(int(value >> 16 & 0xFF), int(value >> 8 & 0xFF), int(value & 0xFF), translucent);
     }
     return integer<uint16_t>(j, "colour");
 }
@@ -531,6 +537,7 @@ LevelDesc levelFromJson(const json& j) {
     if (j.contains("models")) d.models = j.at("models").get<std::vector<std::string>>();
     d.song = j.value("song", std::string());
     if (j.contains("model")) d.model = modelFromJson(j.at("model"));
+    for (MeshDesc& mesh : d.model.meshes) cutLevelFaces(mesh);
     d.staticObjects = list<StaticObjectDesc>(j, "staticObjects", staticObject);
     d.objectTags = list<ObjectTagDesc>(j, "objectTags", objectTag);
     d.colliders = list<ColliderDesc>(j, "colliders", collider);

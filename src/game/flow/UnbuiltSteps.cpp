@@ -6,15 +6,10 @@
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 
-void Game::playGetOutOfBedCutscene() {}
-void Game::playStandUpCutscene() {}
-void Game::playSitDownCutscene() {}
 void Game::playTransformCutscene(bool) {}
-void Game::playerPinchCheekCutscene() {}
 void Game::playPickupEggCutscene(StringHash) {}
 void Game::playLayEggCutscene() {}
 void Game::playKalimbaExitCutscene() {}
-void Game::playGoToBedCutscene() {}
 void Game::playNotificationCutscene(eastl::string_view) {}
 void Game::playFinalCutsceneKV() {}
 void Game::playKalimbaEnterCutscene() {}
