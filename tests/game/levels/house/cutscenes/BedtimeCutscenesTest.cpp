@@ -268,17 +268,28 @@ TEST_F(BedtimeCutscenesTest, WakingFromAnotherWorldReturnsToTheHouseAtTheWakeUpS
 
 // The debug menu can put the player in another level while a bedtime scene
 // runs; the house's own look is then left alone instead of being asked of a
-// script that is not the house's.
-TEST_F(BedtimeCutscenesTest, AWakeUpUnderAnotherLevelsScriptLeavesTheHouseLookAlone) {
-    Game& g = game();
-    g.isDreaming = true;
-    g.playerPinchCheekCutscene();
-    harness.step();
-    g.levelScript = createPlainLevelScript(g, g.level.id);
-    ASSERT_EQ(SefaHouseLevelScript::of(g), nullptr);
-    ASSERT_TRUE(stepUntil([&] { return !g.isDreaming; }, 600));
-    ASSERT_TRUE(stepUntil([&] { return inControl(); }));
-    EXPECT_EQ(g.player.walkSpeed.raw(), kWalkSpeed);
+// script that is not the house's, whether the dream begins or ends there.
+TEST_F(BedtimeCutscenesTest, TheDreamBeginsAndEndsUnderAnotherLevelsScriptWithoutTheHouseLook) {
+    struct Row {
+        const char* name;
+        bool dreaming;
+    };
+    for (const Row row : {Row{"falling asleep", false}, Row{"waking", true}}) {
+        SCOPED_TRACE(row.name);
+        Game& g = game();
+        g.isDreaming = row.dreaming;
+        if (row.dreaming)
+            g.playerPinchCheekCutscene();
+        else
+            g.playGoToBedCutscene();
+        harness.step();
+        g.levelScript = createPlainLevelScript(g, g.level.id);
+        ASSERT_EQ(SefaHouseLevelScript::of(g), nullptr);
+        ASSERT_TRUE(stepUntil([&] { return g.isDreaming != row.dreaming; }, 1200));
+        EXPECT_TRUE(objectShown("Console")) << "the house's dream look was not applied";
+        ASSERT_TRUE(stepUntil([&] { return inControl(); }));
+        EXPECT_EQ(g.player.walkSpeed.raw(), kWalkSpeed);
+    }
 }
 
 // The fourth wake-up of a run, and every 64th after it, turns the head; the
