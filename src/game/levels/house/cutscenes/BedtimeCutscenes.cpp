@@ -64,7 +64,7 @@ constexpr Angle kFacingAway = 1024;
 
 // Lying down slows the walk to the bed by 2.5; getting up halves it.
 constexpr int32_t kBedWalkDivisor = 10240;
-constexpr int32_t kGetUpWalkDivisor = 8192;
+constexpr int32_t kHalvingDivisor = 8192;
 
 // The countdown: each digit lit half a second, then dark half a second.
 constexpr Fixed kCountdownBeat = Fixed::fromRaw(2048);
@@ -94,7 +94,7 @@ Fixed slowed(Fixed speed, int32_t divisor) {
 
 // The player's walking speed in its present form: the snowman walks at half.
 Fixed normalWalkSpeed(const Game& game) {
-    return game.playerTransformed ? slowed(Game::kPlayerWalkSpeed, 8192) : Game::kPlayerWalkSpeed;
+    return game.playerTransformed ? slowed(Game::kPlayerWalkSpeed, kHalvingDivisor) : Game::kPlayerWalkSpeed;
 }
 
 CameraTransform bedsideView(const psyqo::Vec3& start) {
@@ -290,7 +290,7 @@ void Game::playGetOutOfBedCutscene() {
     builder.doFunc([g] {
         g->setProjectionDistance(kCutsceneProjection);
         showSleeper(g->level, false);
-        g->player.walkSpeed = slowed(g->player.walkSpeed, kGetUpWalkDivisor);
+        g->player.walkSpeed = slowed(g->player.walkSpeed, kHalvingDivisor);
     });
     builder.teleportToPoint(player, kGetOutOfBedStart);
     builder.doFunc([g] { playSFX(SoundHandle(g->sounds.go_to_bed), 0, kGetUpVolume, true); });
