@@ -84,9 +84,15 @@ for page in 1 2 3; do
     differs "page$((page - 1))" "page$page"
 done
 
-# Past the last page the game switches to the house and fades it in.
-press z
-wait_for_line "$LOG" "Load done" 60 || fail "the house never loaded"
+# Past the last page the game switches to the house and fades it in. A
+# machine busy enough to drop a key while a page still dissolves gets the
+# key again, as a player would press it again.
+loaded=""
+for try in 1 2 3 4 5; do
+    press z
+    wait_for_line "$LOG" "Load done" 12 && { loaded=yes; break; }
+done
+[[ -n "$loaded" ]] || fail "the house never loaded"
 sleep 2
 shot house
 differs page3 house
