@@ -6,13 +6,5 @@
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 
-void Game::playTransformCutscene(bool) {}
-void Game::playPickupEggCutscene(StringHash) {}
-void Game::playLayEggCutscene() {}
-void Game::playKalimbaExitCutscene() {}
-void Game::playNotificationCutscene(eastl::string_view) {}
-void Game::playFinalCutsceneKV() {}
-void Game::playKalimbaEnterCutscene() {}
-
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}
