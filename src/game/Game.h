@@ -277,6 +277,14 @@ public:
                                      bool plainDoor);
     void playRefuseToLeaveCutscene(bool afterLockedSound);
 
+    // --- The console's cutscenes (game/levels/house/cutscenes/ZiboCutscenes.cpp) ---
+    // Sits the player down at the console, switching the TV on first when it
+    // is off, and hands over to the mini-game. Throws when the level has no
+    // camera "TV".
+    void playZiboStartCutscene();
+    // Leaves the mini-game: the music stopped, the player up, control back.
+    void playZiboEndCutscene();
+
     // ===== State, in construction order =====
 
     // Items and progress that outlast a level.
@@ -428,6 +436,8 @@ public:
     bool isDreaming = false;
     bool onChairItem = false;
     bool holdingGamepad = false;
+    // Where the "Gamepad" object stood before the player picked it up.
+    psyqo::Vec3 gamepadRestPosition;
     bool playerTransformed = false;
     bool headTurnedOnWake = false;
     bool canGetOutOfBed = false;
