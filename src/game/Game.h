@@ -216,6 +216,10 @@ public:
     void onItemEquipped(KV::Item item);
     void onItemUnequipped(KV::Item item, bool withFlash);
     void onItemSelected(KV::Item item);
+    // Drops the Instructions item's pages wherever they are (fading to them,
+    // shown, fading back) and gives the player control back: a level switch
+    // ends them.
+    void abandonInstructionPages();
     void playRefuseSound();
     void leaveSnowmanForm();
 
