@@ -83,5 +83,24 @@ protected:
                                  limit);
     }
 
+    // Cross at the world's door: the door cutscene leads to the house, to
+    // the spawn named for the world.
+    void expectTheDoorLeadsHome(const char* world, const char* arrival) {
+        standIn("Nexus", 1024);
+        pressCross();
+        harness.step(2);
+        if (!Game::isActionListPlaying("teleport_to_world") && game().gameState == GameState::Gameplay)
+            GTEST_SKIP() << "the door cutscene is not built yet";
+        ASSERT_TRUE(harness.stepUntil([&] { return game().level.id == StringHash("korum"); }, 900));
+        ASSERT_TRUE(waitForPlay());
+        EXPECT_EQ(game().previousLevel, StringHash(world));
+        const Spawner* spawn = nullptr;
+        for (const Spawner& s : game().level.spawners)
+            if (s.tag == StringHash(arrival)) spawn = &s;
+        ASSERT_NE(spawn, nullptr) << arrival;
+        EXPECT_EQ(game().player.position.x, spawn->position.x);
+        EXPECT_EQ(game().player.position.z, spawn->position.z);
+    }
+
     GameHarness harness;
 };

@@ -228,6 +228,15 @@ TEST_F(BlockWorldLevelScriptTest, TheLockedDoorAnswersWithTheNoticeFromItsOwnLis
     EXPECT_TRUE(game().playerControl);
 }
 
+TEST_F(BlockWorldLevelScriptTest, TheBedPutsThePlayerToSleepInTheDream) {
+    game().isDreaming = false;
+    standIn("Bed", 1024);
+    pressCross();
+    EXPECT_TRUE(game().isDreaming);
+    EXPECT_TRUE(Game::isActionListPlaying("go_to_bed_cutscene"));
+    harness.step(120);
+}
+
 TEST_F(BlockWorldLevelScriptTest, TheBedIsHandledButDoesNothingWhileSeated) {
     game().player.seated = 1;
     EXPECT_TRUE(blocks().onTriggerInteract(StringHash("Bed")));
@@ -237,17 +246,6 @@ TEST_F(BlockWorldLevelScriptTest, TheBedIsHandledButDoesNothingWhileSeated) {
     EXPECT_FALSE(blocks().onTriggerInteract(StringHash("Somewhere")));
 }
 
-TEST_F(BlockWorldLevelScriptTest, TheDoorLeadsBackToTheHouse) {
-    standIn("Nexus", 1024);
-    pressCross();
-    harness.step(2);
-    if (!Game::isActionListPlaying("teleport_to_world") && game().gameState == GameState::Gameplay)
-        GTEST_SKIP() << "the door cutscene is not built yet";
-    ASSERT_TRUE(harness.stepUntil([&] { return game().level.id == StringHash("korum"); }, 900));
-    ASSERT_TRUE(waitForPlay());
-    EXPECT_EQ(game().previousLevel, StringHash("korum_bw"));
-    EXPECT_EQ(game().player.position.x, spawn("FromBlockWorld").x);
-    EXPECT_EQ(game().player.position.z, spawn("FromBlockWorld").z);
-}
+TEST_F(BlockWorldLevelScriptTest, TheDoorLeadsBackToTheHouse) { expectTheDoorLeadsHome("korum_bw", "FromBlockWorld"); }
 
 }  // namespace
