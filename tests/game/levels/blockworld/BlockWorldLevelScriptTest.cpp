@@ -217,15 +217,7 @@ TEST_F(BlockWorldLevelScriptTest, TheLockedDoorAnswersWithTheNoticeFromItsOwnLis
     EXPECT_FALSE(game().playerControl);
     harness.step(70);
     EXPECT_TRUE(played("kv_no"));
-    ASSERT_TRUE(harness.stepUntil([&] { return game().notification.active || !Game::isActionListPlaying("notification"); }, 600));
-    if (!game().notification.active && !game().playerControl)
-        GTEST_SKIP() << "the notice is not built yet";
-    ASSERT_TRUE(game().notification.active) << "the notice took the list's place";
-    harness.step(40);
-    pressCross();
-    ASSERT_TRUE(waitFor("notification"));
-    EXPECT_FALSE(game().notification.active);
-    EXPECT_TRUE(game().playerControl);
+    expectTheNoticeTakesOverAndCrossDismissesIt();
 }
 
 TEST_F(BlockWorldLevelScriptTest, TheBedPutsThePlayerToSleepInTheDream) {

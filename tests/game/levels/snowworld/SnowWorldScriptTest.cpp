@@ -177,15 +177,7 @@ TEST_F(SnowWorldScriptTest, ThePinkSeaRefusesInTheLastIglooAndIsNothingElsewhere
     EXPECT_FALSE(game().playerControl);
     // The refusal, the "no", then the notice takes the list's place from
     // its own last step.
-    ASSERT_TRUE(harness.stepUntil([&] { return game().notification.active || !Game::isActionListPlaying("notification"); }, 600));
-    if (!game().notification.active && !game().playerControl)
-        GTEST_SKIP() << "the notice is not built yet";
-    ASSERT_TRUE(game().notification.active) << "the notice took the list's place";
-    harness.step(40);
-    pressCross();
-    ASSERT_TRUE(waitFor("notification"));
-    EXPECT_FALSE(game().notification.active);
-    EXPECT_TRUE(game().playerControl);
+    expectTheNoticeTakesOverAndCrossDismissesIt();
 }
 
 TEST_F(SnowWorldScriptTest, YukiGivesHerItemOnceAndThenFallsSilent) {
