@@ -22,6 +22,9 @@ eastl::map<StringHash, ActionList> replacements;
 void playActionList(ActionList&& list) {
     const auto it = playingActionLists.find(list.name);
     if (it == playingActionLists.end()) {
+        // Cutscenes show in the log as they begin and end: a run is followed
+        // (and a script steered) by them.
+        std::printf("Cutscene start: %s\n", nameText(list.name));
         playingActionLists.emplace(list.name, std::move(list));
         return;
     }
@@ -40,7 +43,10 @@ void stopActionList(StringHash name) {
     it->second.stopped = true;
     // A replacement waiting for this name is stopped with it.
     replacements.erase(name);
-    if (!currentActionList) playingActionLists.erase(it);
+    if (!currentActionList) {
+        std::printf("Cutscene end: %s\n", nameText(name));
+        playingActionLists.erase(it);
+    }
 }
 
 bool isActionListPlaying(StringHash name) { return playingActionLists.contains(name); }
@@ -64,8 +70,17 @@ void updatePlayingActionLists(Fixed dt) {
             list.update(dt);
         }
     }
-    for (auto it = playingActionLists.begin(); it != playingActionLists.end();)
-        it = it->second.isFinished() ? playingActionLists.erase(it) : std::next(it);
-    for (auto& [name, list] : replacements) playingActionLists.emplace(name, std::move(list));
+    for (auto it = playingActionLists.begin(); it != playingActionLists.end();) {
+        if (!it->second.isFinished()) {
+            ++it;
+            continue;
+        }
+        std::printf("Cutscene end: %s\n", nameText(it->first));
+        it = playingActionLists.erase(it);
+    }
+    for (auto& [name, list] : replacements) {
+        std::printf("Cutscene start: %s\n", nameText(name));
+        playingActionLists.emplace(name, std::move(list));
+    }
     replacements.clear();
 }

@@ -12,6 +12,7 @@
 #include <pc/input/PadManager.h>
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -22,9 +23,30 @@ constexpr const char* kDebugNames[] = {
     "ITEM_DESC_HAT_AND_SCARF", "ITEM_DESC_INSTRUCTIONS", "ITEM_DESC_YUKI_ONNA", "ITEM_NAME_HAT_AND_SCARF",
     "ITEM_NAME_INSTRUCTIONS", "ITEM_NAME_YUKI_ONNA", "MENU_DIARY", "MENU_EFFECTS", "MENU_SEFALUNE",
     "MENU_PHOTO_MODE", "MENU_QUIT", "MENU_START", "NOTHING_HAPPENED", "NOTHING_HAPPENED_STRING",
-    "NOT_AVAILABLE_IN_THE_DEMO", "SAVING_NOT_SUPPORTED"};
+    "NOT_AVAILABLE_IN_THE_DEMO", "SAVING_NOT_SUPPORTED",
+    // Trigger, spawn and NPC tags of the levels, read from files without
+    // their text: the log names what the player comes into reach of.
+    "Bed", "TV", "ZIBO", "Table", "Nexus", "Bedroom", "SceneBedroom", "Carpet", "SceneNexus", "SceneBalcony", "WakeUp",
+    "FromBlockWorld", "FromSnowWorld", "Toilet", "HatScarf", "LockedDoor", "PinkSea", "IglooExit", "IglooEnter0",
+    "IglooEnter1", "IglooEnter2", "IglooEnter3", "IglooEnter4", "IglooEnter5", "IglooEnter6", "Mafu", "Kama", "Yuki",
+    "Tori"};
 
 using Pad = PadManager;
+
+// By GameState's numbers; 7 is never entered.
+constexpr const char* kGameStateNames[] = {"None",      "Gameplay",      "Cutscene", "LevelTransition",
+                                           "Loading",   "MainMenu",      "PauseMenu", "?",
+                                           "CaptureEffect", "ZiboGame", "ZiboPrompt", "Kalimba"};
+
+// A change of state shows in the log once, at the end of the frame that made
+// it: a run is followed (and a script steered) by them.
+void logStateChange(GameState state) {
+    static GameState logged = GameState::None;
+    if (state == logged) return;
+    logged = state;
+    const auto index = size_t(state);
+    std::printf("Game state: %s\n", index < std::size(kGameStateNames) ? kGameStateNames[index] : "?");
+}
 
 bool stickCentred(const Pad::Stick& stick) { return stick.first.raw() == 0 && stick.second.raw() == 0; }
 
@@ -123,6 +145,7 @@ void Game::runFrame() {
 
     debugMenuToggled = false;
     clockLast = clockNow;
+    logStateChange(gameState);
 }
 
 void Game::processDebugMenuToggle() {

@@ -67,6 +67,10 @@ void findInteractionTrigger(Game& game) {
         currentInteractionTrigger = int32_t(i);
         break;
     }
+    // Coming into reach of something to use shows in the log: a run is
+    // steered by it.
+    if (currentInteractionTrigger != previous && currentInteractionTrigger != -1)
+        std::printf("Trigger in reach: %s\n", nameOf(level.triggers[size_t(currentInteractionTrigger)].tag));
     if (currentInteractionTrigger != -1) turnHeadToTriggerPoint(game, level.triggers[size_t(currentInteractionTrigger)].tag);
     if (level.triggers.empty() || (previous != -1 && currentInteractionTrigger == -1)) player.lookAtFixed = 0;
 }
@@ -85,6 +89,7 @@ void Game::processTriggers() {
         const StringHash tag = trigger.tag;
         const uint32_t type = trigger.type;
         if (trigger.isInside && !trigger.wasInside) {
+            std::printf("Trigger entered: %s\n", nameOf(tag));
             const bool handled = levelScript && levelScript->onTriggerEnter(tag);
             // One switch at a time: an exit touched while the screen already
             // fades out for another must not start the fade over.

@@ -11,6 +11,8 @@
 #include <engine/math/Collision.h>
 #include <pc/Audio/SoundEffectVoices.h>
 
+#include <cstdio>
+
 namespace {
 constexpr int32_t kFallOutHeight = -4096;
 constexpr int32_t kDropBackHeight = 8192;
@@ -90,11 +92,17 @@ void findPendingEgg(Game& game) {
 // The last NPC within reach.
 void findTargetedNpc(Game& game) {
     const CharacterObject& player = game.player;
+    const int32_t previous = game.targetedNpc;
     game.targetedNpc = -1;
     for (size_t i = 0; i < game.characters.size(); i++) {
         const CharacterObject& npc = game.characters[i];
         const Fixed reach = player.upperRadius + npc.sphereRadius;
         if (distanceSquared(player.upperCentre, npc.sphereCentre) <= reach * reach) game.targetedNpc = int32_t(i);
+    }
+    // Coming into reach of someone to talk to shows in the log.
+    if (game.targetedNpc != previous && game.targetedNpc != -1) {
+        const StringHash& tag = game.characters[size_t(game.targetedNpc)].tag;
+        std::printf("NPC in reach: %s\n", tag.text ? tag.text : StringHash::nameOf(tag.hash));
     }
 }
 
