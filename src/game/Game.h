@@ -216,9 +216,35 @@ public:
     void onItemEquipped(KV::Item item);
     void onItemUnequipped(KV::Item item, bool withFlash);
     void onItemSelected(KV::Item item);
+    // Drops the Instructions item's pages wherever they are (fading to them,
+    // shown, fading back) and gives the player control back: a level switch
+    // ends them.
+    void abandonInstructionPages();
     void playRefuseSound();
-    void playEquipItemCutscene(KV::Item item, bool equip, bool restoreControl);
     void leaveSnowmanForm();
+
+    // --- Item, transform, notification, kalimba, egg and final cutscenes (game/levels/cutscenes) ---
+    // "get_item": the icon over the player, then the item's name to confirm.
+    void playGetItemCutscene(KV::Item item);
+    // "equip_item": equip puts the item on (the worn one comes off first),
+    // otherwise takes it off; without restoreControl the caller's next
+    // cutscene gives control back.
+    void playEquipItemCutscene(KV::Item item, bool equip, bool restoreControl);
+    // "transform": around the change into the snowman form and back.
+    void playTransformCutscene(bool toSnowman);
+    // "notification": the text (copied) typed out and confirmed with Cross;
+    // replaces a notice still showing.
+    void playNotificationCutscene(eastl::basic_string_view<char> text);
+    // "kalimba_enter" from the TV into the kalimba screen; "kalimba_exit"
+    // back in front of the TV, which then switches off.
+    void playKalimbaEnterCutscene();
+    void playKalimbaExitCutscene();
+    // "lay_egg": the equipped effect left as its egg where the player stands.
+    void playLayEggCutscene();
+    // "pickup_egg": the egg's effect received again, the egg flying into her.
+    void playPickupEggCutscene(StringHash egg);
+    // "final_cutscene": the ending pose and the end-of-demo notice, once.
+    void playFinalCutsceneKV();
 
     // --- Screens: mini-game prompt, debug menu (game/screens) ---
     void processPromptInput();
@@ -245,11 +271,7 @@ public:
     void playGetOutOfBedCutscene();
     void playStandUpCutscene();
     void playSitDownCutscene();
-    void playTransformCutscene(bool toSnowman);
     void playerPinchCheekCutscene();
-    void playPickupEggCutscene(StringHash egg);
-    void playLayEggCutscene();
-    void playKalimbaExitCutscene();
 
     // --- Cutscenes the level scripts start (game/levels) ---
     void playGoToBedCutscene();
@@ -258,9 +280,14 @@ public:
     void playTeleportToWorldCutscene(StringHash door, StringHash doorRotation, StringHash level, StringHash spawn,
                                      bool plainDoor);
     void playRefuseToLeaveCutscene(bool afterLockedSound);
-    void playNotificationCutscene(eastl::string_view text);
-    void playFinalCutsceneKV();
-    void playKalimbaEnterCutscene();
+
+    // --- The console's cutscenes (game/levels/house/cutscenes/ZiboCutscenes.cpp) ---
+    // Sits the player down at the console, switching the TV on first when it
+    // is off, and hands over to the mini-game. Throws when the level has no
+    // camera "TV".
+    void playZiboStartCutscene();
+    // Leaves the mini-game: the music stopped, the player up, control back.
+    void playZiboEndCutscene();
 
     // ===== State, in construction order =====
 
@@ -413,6 +440,8 @@ public:
     bool isDreaming = false;
     bool onChairItem = false;
     bool holdingGamepad = false;
+    // Where the "Gamepad" object stood before the player picked it up.
+    psyqo::Vec3 gamepadRestPosition;
     bool playerTransformed = false;
     bool headTurnedOnWake = false;
     bool canGetOutOfBed = false;

@@ -2,17 +2,3 @@
 // not been written yet. Each does nothing; a concern that defines one of them
 // deletes its line here.
 #include <game/Game.h>
-
-void Game::processPromptInput() {}
-void Game::drawPromptPanel() {}
-
-void Game::playTransformCutscene(bool) {}
-void Game::playPickupEggCutscene(StringHash) {}
-void Game::playLayEggCutscene() {}
-void Game::playKalimbaExitCutscene() {}
-void Game::playNotificationCutscene(eastl::string_view) {}
-void Game::playFinalCutsceneKV() {}
-void Game::playKalimbaEnterCutscene() {}
-
-void ZiboScreen::update(Game&, Fixed) {}
-void ZiboScreen::draw(Game&) {}
