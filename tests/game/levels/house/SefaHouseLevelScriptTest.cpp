@@ -95,7 +95,7 @@ TEST_F(SefaHouseLevelScriptTest, ADreamVisitHidesTheConsoleAndTunesTheTVToTheDre
     EXPECT_FALSE(shown("ChairTop") || shown("ChairBottom") || shown("ChairShadow")) << "the player rides the chair";
     const StaticObject& egg = object("YukiOnnaEgg");
     EXPECT_EQ(egg.position, psyqo::Vec3::fromRaw(36000, 0, -5000));
-    EXPECT_EQ(egg.worldBounds.min.x.raw(), 36000 - 90) << "the bounds follow the egg";
+    EXPECT_EQ(egg.worldBounds.min.x.raw(), 36000 + egg.localBounds.min.x.raw()) << "the bounds follow the egg";
 }
 
 TEST_F(SefaHouseLevelScriptTest, EnteringAnyZoneIsHandledSoTheHouseNeverSwitchesLevelByItself) {
