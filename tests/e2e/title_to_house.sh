@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# A player's first minute on a real X display: the title screen, Cross on its
+# A player's first minutes on a real X display: the title screen, Cross on its
 # first entry, the four instruction pages (Cross on each), the house, and
-# Start there opening the pause menu. Keys are typed into the game's window;
-# a screenshot of every stop is kept in the build folder, and each stop must
-# show something other than the one before it.
+# Start there opening and closing the pause menu; then the bed, its
+# countdown and the dream, the run through the dream hall and the block
+# world's door. Keys are typed into the game's window; a screenshot of every
+# stop is kept in the build folder, and each stop must show something other
+# than the one before it.
 set -uo pipefail
 
 binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
@@ -23,12 +25,21 @@ pid=$!
 wait_for_window "^Korum Velsa PS$" 60
 
 # A key held across a few steps, as a hand would (a press and release in one
-# step is no press).
+# step is no press, and a loaded machine makes steps long).
 press() {
     xdotool windowfocus --sync "$win"
     xdotool keydown "$1"
-    sleep 0.2
+    sleep 0.3
     xdotool keyup "$1"
+}
+# hold SECONDS KEY...: the keys down together for a while.
+hold() {
+    local seconds=$1
+    shift
+    xdotool windowfocus --sync "$win"
+    xdotool keydown "$@"
+    sleep "$seconds"
+    xdotool keyup "$@"
 }
 shot() {
     import -window "$win" "$out/$1.png" || fail "no screenshot $1"
@@ -99,6 +110,47 @@ sleep 1
 shot pause
 awk -v p="$(brightness pause)" -v h="$(brightness house)" 'BEGIN { exit !(p < 0.75 * h) }' ||
     fail "no pause menu: the picture did not darken ($(brightness house) -> $(brightness pause))"
+
+# Start again closes it.
+press Return
+sleep 1
+
+# From the spawn beside the desk: a step forward, right to the bed's foot, and
+# Cross there. The player walks to the bed and lies down; the countdown runs.
+hold 0.3 w
+hold 1.5 d
+press z
+sleep 5
+shot countdown
+differs pause countdown
+
+# The picture shrinks away and the dream begins on the balcony. Running
+# north (held long enough for the dream to begin on a slow machine) crosses
+# the dream hall to its north wall, at the door back to the bedroom.
+hold 40 shift w
+shot hall
+differs countdown hall
+
+# West along the wall, a little at a time: at each stop face the wall and
+# try Cross, until the block world's door opens.
+hold 0.5 shift a
+for ((i = 0; i < 20; i++)); do
+    grep -q "switch level: korum_bw" "$LOG" && break
+    hold 0.3 w
+    press z
+    sleep 0.3
+    grep -q "switch level: korum_bw" "$LOG" && break
+    hold 0.15 a
+done
+wait_for_line "$LOG" "switch level: korum_bw" 30 || fail "the block world's door never opened"
+for ((i = 0; i < 600; i++)); do
+    (($(grep -c "Load done" "$LOG") >= 2)) && break
+    sleep 0.1
+done
+(($(grep -c "Load done" "$LOG") >= 2)) || fail "the block world never loaded"
+sleep 2
+shot blockworld
+differs hall blockworld
 
 kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own"
 echo "title_to_house: screenshots in $out"
