@@ -115,39 +115,48 @@ awk -v p="$(brightness pause)" -v h="$(brightness house)" 'BEGIN { exit !(p < 0.
 press Return
 sleep 1
 
-# From the spawn beside the desk: a step forward, right to the bed's foot, and
-# Cross there. The player walks to the bed and lies down; the countdown runs.
-hold 0.3 w
-hold 1.5 d
+# From the spawn beside the desk (the camera looks back at the player, south):
+# left to the east wall, then back against the bed's side, and Cross there.
+# The player walks to the bed and lies down; the countdown runs.
+hold 1.5 a
+hold 0.6 s
 press z
 sleep 5
 shot countdown
 differs pause countdown
 
-# The picture shrinks away and the dream begins on the balcony. Running
-# north (held long enough for the dream to begin on a slow machine) crosses
-# the dream hall to its north wall, at the door back to the bedroom.
+# The picture shrinks away and the dream begins on the balcony, the camera
+# looking north. Running north (held long enough for the dream to begin on a
+# slow machine) crosses the dream hall to its north wall, at the door back to
+# the bedroom.
 hold 40 shift w
 shot hall
 differs countdown hall
 
 # West along the wall, a little at a time: at each stop face the wall and
-# try Cross, until the block world's door opens.
+# try Cross, until the block world's door opens and the game switches level
+# (the house itself was the first switch).
+switches() { grep -c "^switch level:" "$LOG"; }
 hold 0.5 shift a
 for ((i = 0; i < 20; i++)); do
-    grep -q "switch level: korum_bw" "$LOG" && break
-    hold 0.3 w
+    (($(switches) >= 2)) && break
+    hold 0.5 w
     press z
-    sleep 0.3
-    grep -q "switch level: korum_bw" "$LOG" && break
+    sleep 1
+    (($(switches) >= 2)) && break
+    # Once the door has begun to open, these keys go unheard.
     hold 0.15 a
 done
-wait_for_line "$LOG" "switch level: korum_bw" 30 || fail "the block world's door never opened"
-for ((i = 0; i < 600; i++)); do
-    (($(grep -c "Load done" "$LOG") >= 2)) && break
+for ((i = 0; i < 300; i++)); do
+    (($(switches) >= 2)) && break
     sleep 0.1
 done
-(($(grep -c "Load done" "$LOG") >= 2)) || fail "the block world never loaded"
+(($(switches) >= 2)) || fail "the block world's door never opened"
+for ((i = 0; i < 600; i++)); do
+    (($(grep -c "^Load done" "$LOG") >= 2)) && break
+    sleep 0.1
+done
+(($(grep -c "^Load done" "$LOG") >= 2)) || fail "the block world never loaded"
 sleep 2
 shot blockworld
 differs hall blockworld

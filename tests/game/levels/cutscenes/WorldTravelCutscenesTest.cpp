@@ -3,8 +3,7 @@
 // way, a door without an object, the trip through the dream hall into the
 // block world and back, the door-close flag of a declined door, and the
 // refusal when the data lacks its clip.
-#include <GameHarness.h>
-#include <RecordingAudioManager.h>
+#include <HouseVisit.h>
 
 #include <characters/actions/PlayingActionLists.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
@@ -27,21 +26,8 @@ const psyqo::Vec3 kHallDoorStep = psyqo::Vec3::fromRaw(36300, 0, -7000);
 const psyqo::Vec3 kBedroomDoorStep = psyqo::Vec3::fromRaw(-300, 0, -38400);
 constexpr Angle kFacingNorth = 1024;
 
-class WorldTravelTest : public testing::Test {
+class WorldTravelTest : public HouseVisit {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(harness.startInLevel("korum"));
-        harness.step(2);
-        audio = std::make_unique<RecordingAudioManager>();
-    }
-    void TearDown() override { audio.reset(); }
-    Game& game() { return harness.game(); }
-    StaticObject& object(const char* tag) { return game().level.getObjectByTag(hashName(tag), tag); }
-    size_t played(const std::string& stem) const {
-        size_t n = 0;
-        for (const std::string& f : audio->played) n += f.find(stem) != std::string::npos;
-        return n;
-    }
     // Puts the player at a door facing `yaw` and lets the triggers notice.
     void standAt(const psyqo::Vec3& where, Angle yaw) {
         Game& g = game();
@@ -61,9 +47,6 @@ protected:
         ADD_FAILURE() << "no spawn " << tag;
         return {};
     }
-
-    GameHarness harness;
-    std::unique_ptr<RecordingAudioManager> audio;
 };
 
 TEST_F(WorldTravelTest, TheDoorOpensOnlyForAPlayerFacingIt) {

@@ -3,8 +3,7 @@
 // entering zones, the dream sound, the bed bounce, the neon door's blink,
 // the TV light, the desk chair's steering and its thresholds, and the TV
 // showing the frame drawn last.
-#include <GameHarness.h>
-#include <RecordingAudioManager.h>
+#include <HouseVisit.h>
 
 #include <characters/actions/PlayingActionLists.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
@@ -22,24 +21,8 @@
 
 namespace {
 
-class SefaHouseLevelScriptTest : public testing::Test {
+class SefaHouseLevelScriptTest : public HouseVisit {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(harness.startInLevel("korum"));
-        harness.step(2);
-        house = SefaHouseLevelScript::of(game());
-        ASSERT_NE(house, nullptr);
-        audio = std::make_unique<RecordingAudioManager>();
-    }
-    void TearDown() override { audio.reset(); }
-    Game& game() { return harness.game(); }
-    StaticObject& object(const char* tag) { return game().level.getObjectByTag(hashName(tag), tag); }
-    bool shown(const char* tag) { return object(tag).part.enabled; }
-    size_t played(const std::string& stem) const {
-        size_t n = 0;
-        for (const std::string& f : audio->played) n += f.find(stem) != std::string::npos;
-        return n;
-    }
     // Comes back into the house with the flags set as a test needs them.
     void revisit() {
         ASSERT_TRUE(harness.switchToLevel("korum_bw"));
@@ -49,10 +32,6 @@ protected:
         ASSERT_NE(house, nullptr);
     }
     void stopAllLists() { playingActionLists.clear(); }
-
-    GameHarness harness;
-    SefaHouseLevelScript* house = nullptr;
-    std::unique_ptr<RecordingAudioManager> audio;
 };
 
 uint32_t colourWord(const TexturedQuad& q) {

@@ -2,8 +2,7 @@
 // and darkens; in a dream each switch-on picks its picture from the game's
 // random state (the run's fixed seed gives a known sequence), and the
 // kalimba picture opens its scene; switching off brings the dream sound back.
-#include <GameHarness.h>
-#include <RecordingAudioManager.h>
+#include <HouseVisit.h>
 
 #include <characters/actions/PlayingActionLists.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
@@ -22,23 +21,8 @@ const StringHash kTurnTV = "turn_tv";
 // Inside the TV's trigger, facing the set.
 const psyqo::Vec3 kInFrontOfTheTV = psyqo::Vec3::fromRaw(-1450, 0, -37600);
 
-class TurnTVTest : public testing::Test {
+class TurnTVTest : public HouseVisit {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(harness.startInLevel("korum"));
-        harness.step(2);
-        house = SefaHouseLevelScript::of(game());
-        ASSERT_NE(house, nullptr);
-        audio = std::make_unique<RecordingAudioManager>();
-    }
-    void TearDown() override { audio.reset(); }
-    Game& game() { return harness.game(); }
-    bool shown(const char* tag) { return game().level.getObjectByTag(hashName(tag), tag).part.enabled; }
-    size_t played(const std::string& stem) const {
-        size_t n = 0;
-        for (const std::string& f : audio->played) n += f.find(stem) != std::string::npos;
-        return n;
-    }
     uint32_t screenWord() {
         uint32_t w;
         std::memcpy(&w, game().level.getObjectByTag(hashName("TVScreen"), "TVScreen").part.mesh->texturedQuads[0].color1, 4);
@@ -53,10 +37,6 @@ protected:
         harness.step();
     }
     bool done() { return playingActionLists.empty() && game().playerControl; }
-
-    GameHarness harness;
-    SefaHouseLevelScript* house = nullptr;
-    std::unique_ptr<RecordingAudioManager> audio;
 };
 
 TEST_F(TurnTVTest, AwakeCrossSwitchesTheTVOnAndOffWithoutDrawingChance) {
