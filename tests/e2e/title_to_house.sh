@@ -133,19 +133,20 @@ hold 40 shift w
 shot hall
 differs countdown hall
 
-# West along the wall, a little at a time: at each stop face the wall and
-# try Cross, until the block world's door opens and the game switches level
-# (the house itself was the first switch).
+# West along the wall to the hall's corner, then back east a little at a time:
+# at each stop face the wall and try Cross, until the block world's door (the
+# first door from the west that leads somewhere) opens and the game switches
+# level (the house itself was the first switch).
 switches() { grep -c "^switch level:" "$LOG"; }
-hold 0.5 shift a
-for ((i = 0; i < 20; i++)); do
-    (($(switches) >= 2)) && break
+hold 6 shift a
+hold 1.5 d
+for ((i = 0; i < 40; i++)); do
     hold 0.5 w
     press z
     sleep 1
     (($(switches) >= 2)) && break
     # Once the door has begun to open, these keys go unheard.
-    hold 0.15 a
+    hold 0.15 d
 done
 for ((i = 0; i < 300; i++)); do
     (($(switches) >= 2)) && break
