@@ -45,7 +45,6 @@ TEST_F(GamePicturesTest, HouseWithThePlayerAnNpcAndTheirShadows) {
 
 TEST_F(GamePicturesTest, SnowWorldWithFallingSnow) {
     start("korum_sw");
-    game().snowEmitter.enabled = true;
     // Turned toward the open snow field, looking a little up.
     game().followYaw += 1024;
     game().followPitch = 40;
