@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# A player's first minutes on a real X display: the title screen, Cross on its
-# first entry, the four instruction pages (Cross on each), the house, and
-# Start there opening and closing the pause menu; then the bed, its
-# countdown and the dream, the run through the dream hall and the block
-# world's door. Keys are typed into the game's window; a screenshot of every
-# stop is kept in the build folder, and each stop must show something other
-# than the one before it.
+# A player's first minutes on a real X display: the title screen, Cross on
+# its first entry, the four instruction pages (Cross on each), the house,
+# Start there opening the pause menu and closing it, a walk to the bed and
+# Cross there (the countdown and the dream on the balcony), the run through
+# the dream hall and the block world's door, and Select in the block world
+# (waking in the real bed and getting up). Keys are typed into the game's
+# window; a screenshot of every stop is kept in the build folder, and each
+# stop must show something other than the one before it.
 set -uo pipefail
 
 binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
@@ -54,6 +55,20 @@ differs() {
 }
 brightness() {
     convert "$out/$1.png" -colorspace Gray -format '%[fx:mean]' info:
+}
+# shot_until NAME TEST SECONDS [KEY]: a screenshot NAME every second (after
+# pressing KEY, when given) until its brightness passes the awk TEST on b,
+# such as "b < 0.3"; fails when time runs out. The game's speed under Xvfb
+# varies, so a scene is waited for rather than timed.
+shot_until() {
+    local name=$1 test=$2 seconds=$3 key=${4:-} i
+    for ((i = 0; i < seconds; i++)); do
+        [[ -n "$key" ]] && press "$key"
+        sleep 1
+        shot "$name"
+        awk -v b="$(brightness "$name")" "BEGIN { exit !($test) }" && return 0
+    done
+    fail "$name: the screen never became $test"
 }
 # Cross until the window settles on a picture other than PREVIOUS, kept as
 # NAME. The game takes Cross only on a page that is fully shown; a press that
@@ -111,27 +126,33 @@ shot pause
 awk -v p="$(brightness pause)" -v h="$(brightness house)" 'BEGIN { exit !(p < 0.75 * h) }' ||
     fail "no pause menu: the picture did not darken ($(brightness house) -> $(brightness pause))"
 
-# Start again closes it.
+# Start again closes the menu.
 press Return
 sleep 1
+shot house_again
+differs pause house_again
 
-# From the spawn beside the desk (the camera looks back at the player, south):
-# left to the east wall, then back against the bed's side, and Cross there.
-# The player walks to the bed and lies down; the countdown runs.
-hold 1.5 a
-hold 0.6 s
+# The bed is to the camera's left of where the player wakes: walking that
+# way the player ends at the bedroom's wall beside the bed, and Cross there
+# walks the player to the bed with the camera turning to it.
+hold 3 a
 press z
-sleep 5
-shot countdown
-differs pause countdown
+sleep 2
+shot to_bed
+differs house_again to_bed
 
-# The picture shrinks away and the dream begins on the balcony, the camera
-# looking north. Running north (held long enough for the dream to begin on a
-# slow machine) crosses the dream hall to its north wall, at the door back to
-# the bedroom.
-hold 40 shift w
+# Lying in bed, the countdown, the picture breaking up into blocks, and the
+# dream growing in: the balcony of the dream house under the night sky, far
+# darker than the bedroom.
+shot_until dream "b < 0.3 && b > 0.02" 120
+differs to_bed dream
+
+# The dream begins on the balcony, the camera looking north. Running north
+# (held long enough for the player to have control on a slow machine)
+# crosses the dream hall to its north wall, at the door back to the bedroom.
+hold 25 shift w
 shot hall
-differs countdown hall
+differs dream hall
 
 # West along the wall to the hall's corner, then back east a little at a time:
 # at each stop face the wall and try Cross, until the block world's door (the
@@ -161,6 +182,20 @@ done
 sleep 2
 shot blockworld
 differs hall blockworld
+
+# Select in the block world once the player has control: the pinch, the
+# picture breaking up, black, and the real bedroom growing in with the
+# player getting out of bed (the third level switch).
+for ((i = 0; i < 120; i++)); do
+    (($(switches) >= 3)) && break
+    press p
+    sleep 1
+done
+(($(switches) >= 3)) || fail "Select in the block world never woke the player"
+shot_until waking "b > 0.3" 120
+sleep 5
+shot awake
+differs blockworld awake
 
 kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own"
 echo "title_to_house: screenshots in $out"
