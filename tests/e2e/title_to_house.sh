@@ -2,10 +2,11 @@
 # A player's first minutes on a real X display: the title screen, Cross on
 # its first entry, the four instruction pages (Cross on each), the house,
 # Start there opening the pause menu and closing it, a walk to the bed and
-# Cross there (the countdown and the dream on the balcony), and Select in the
-# dream (waking in the real bed and getting up). Keys are typed into the game's window;
-# a screenshot of every stop is kept in the build folder, and each stop must
-# show something other than the one before it.
+# Cross there (the countdown and the dream on the balcony), the run through
+# the dream hall and the block world's door, and Select in the block world
+# (waking in the real bed and getting up). Keys are typed into the game's
+# window; a screenshot of every stop is kept in the build folder, and each
+# stop must show something other than the one before it.
 set -uo pipefail
 
 binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
@@ -25,19 +26,21 @@ pid=$!
 wait_for_window "^Korum Velsa PS$" 60
 
 # A key held across a few steps, as a hand would (a press and release in one
-# step is no press).
+# step is no press, and a loaded machine makes steps long).
 press() {
     xdotool windowfocus --sync "$win"
     xdotool keydown "$1"
-    sleep 0.2
+    sleep 0.3
     xdotool keyup "$1"
 }
-# hold KEY SECONDS: the key held down that long.
+# hold SECONDS KEY...: the keys down together for a while.
 hold() {
+    local seconds=$1
+    shift
     xdotool windowfocus --sync "$win"
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
+    xdotool keydown "$@"
+    sleep "$seconds"
+    xdotool keyup "$@"
 }
 shot() {
     import -window "$win" "$out/$1.png" || fail "no screenshot $1"
@@ -66,6 +69,22 @@ shot_until() {
         awk -v b="$(brightness "$name")" "BEGIN { exit !($test) }" && return 0
     done
     fail "$name: the screen never became $test"
+}
+# press_until NAME TEST KEY [SECONDS]: KEY, then a screenshot NAME every
+# second until its brightness passes the awk TEST on b; KEY again when
+# SECONDS (5 unless given) bring nothing (a busy machine may drop a press, or
+# the scene may not take it yet), up to four times.
+press_until() {
+    local name=$1 test=$2 key=$3 seconds=${4:-5} attempt i
+    for attempt in 1 2 3 4; do
+        press "$key"
+        for ((i = 0; i < seconds; i++)); do
+            sleep 1
+            shot "$name"
+            awk -v b="$(brightness "$name")" "BEGIN { exit !($test) }" && return 0
+        done
+    done
+    fail "$name: $key never made the screen $test (brightness $(brightness "$name"))"
 }
 # Cross until the window settles on a picture other than PREVIOUS, kept as
 # NAME. The game takes Cross only on a page that is fully shown; a press that
@@ -117,40 +136,78 @@ differs page3 house
 # Start in the house opens the pause menu over the darkened world: only the
 # menu halves the picture's brightness (the house itself keeps moving, so a
 # mere change would prove nothing).
-press Return
-sleep 1
-shot pause
-awk -v p="$(brightness pause)" -v h="$(brightness house)" 'BEGIN { exit !(p < 0.75 * h) }' ||
-    fail "no pause menu: the picture did not darken ($(brightness house) -> $(brightness pause))"
+lit=$(brightness house)
+press_until pause "b < 0.75 * $lit" Return
 
-# Start again closes the menu.
-press Return
-sleep 1
-shot house_again
+# Start again closes the menu: the house as bright as before.
+press_until house_again "b > 0.85 * $lit" Return
 differs pause house_again
 
 # The bed is to the camera's left of where the player wakes: walking that
 # way the player ends at the bedroom's wall beside the bed, and Cross there
 # walks the player to the bed with the camera turning to it.
-hold a 3
-press z
-sleep 2
+hold 3 a
 shot to_bed
 differs house_again to_bed
 
 # Lying in bed, the countdown, the picture breaking up into blocks, and the
 # dream growing in: the balcony of the dream house under the night sky, far
-# darker than the bedroom.
-shot_until dream "b < 0.3 && b > 0.02" 120
+# darker than the bedroom. Cross again only if none of it began (once the
+# player walks to the bed, Cross goes unheard until the dream).
+press_until dream "b < 0.3 && b > 0.02" z 30
 differs to_bed dream
 
-# Select in the dream once the player has control again: the pinch, the
-# picture breaking up, black, and the real bedroom growing in with the
-# player getting out of bed.
-shot_until waking "b > 0.3" 120 p
+# The dream begins on the balcony, the camera looking north. Running north
+# (held long enough for the player to have control on a slow machine)
+# crosses the dream hall to its north wall, at the door back to the bedroom.
+hold 35 shift w
+shot hall
+differs dream hall
+
+# West along the wall to the hall's corner (held long: a loaded machine runs
+# fewer frames a second, and the wall stops the player anyway), then back
+# east a little at a time: at each stop face the wall and try Cross, until
+# the block world's door (the first door from the west that leads somewhere)
+# opens and the game switches to it.
+count() { grep -c -- "$1" "$LOG"; }
+hold 12 shift a
+hold 1.5 d
+for ((i = 0; i < 80; i++)); do
+    hold 0.5 w
+    press z
+    sleep 1
+    (($(count "^switch level: korum_bw") >= 1)) && break
+    (($(count "spawn: Bedroom") == 0)) || fail "the hall's door back to the bedroom opened before the block world's"
+    # Once the door has begun to open, these keys go unheard.
+    hold 0.15 d
+done
+for ((i = 0; i < 300; i++)); do
+    (($(count "^switch level: korum_bw") >= 1)) && break
+    sleep 0.1
+done
+(($(count "^switch level: korum_bw") >= 1)) || fail "the block world's door never opened"
+for ((i = 0; i < 600; i++)); do
+    (($(count "^Load done") >= 2)) && break
+    sleep 0.1
+done
+(($(count "^Load done") >= 2)) || fail "the block world never loaded"
+sleep 2
+shot blockworld
+differs hall blockworld
+
+# Select in the block world once the player has control: the pinch, the
+# picture breaking up, black, and the real bedroom growing in (the house
+# loaded a second time) with the player getting out of bed.
+for ((i = 0; i < 120; i++)); do
+    (($(count "^Load done") >= 3)) && break
+    press p
+    sleep 1
+done
+(($(count "^Load done") >= 3)) || fail "Select in the block world never woke the player"
+shot_until waking "b > 0.3" 120
 sleep 5
 shot awake
-differs dream awake
+differs blockworld awake
 
 kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own"
 echo "title_to_house: screenshots in $out"

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 TEST(Game, StartsWithTheDefaultsOfItsState) {
     Game game;
     EXPECT_EQ(game.gameState, GameState::None);
@@ -58,6 +63,29 @@ TEST(Game, KnowsTheFileOfEachOfItsThreeLevels) {
     game.shutdown();
 }
 
+TEST(Game, NamesEverySpawnOfItsThreeLevelsOnTheSpawnPageAndInTheLog) {
+    GameHarness harness;
+    // Arriving from the title at the house's default spawn, read from the file.
+    ASSERT_TRUE(harness.startInLevel("korum"));
+    EXPECT_TRUE(harness.logged("Spawn player at spawn 'WakeUp'")) << harness.log();
+    const struct {
+        const char* level;
+        size_t spawns;
+    } levels[] = {{"korum", 7}, {"korum_bw", 12}, {"korum_sw", 1}};
+    for (const auto& l : levels) {
+        if (harness.game().level.id != StringHash(l.level)) {
+            ASSERT_TRUE(harness.switchToLevel(l.level)) << l.level;
+        }
+        const auto& spawners = harness.game().level.spawners;
+        EXPECT_EQ(spawners.size(), l.spawns) << l.level;
+        for (const Spawner& spawn : spawners) {
+            EXPECT_EQ(spawn.tag.text, nullptr) << "tags from the file carry no text";
+            EXPECT_STRNE(StringHash::nameOf(spawn.tag.hash), "???") << l.level << " spawn " << spawn.tag.hash;
+        }
+    }
+    EXPECT_STREQ(StringHash::nameOf(hashName("MafuTeleportGood")), "MafuTeleportGood");
+}
+
 TEST(Game, LeavesNoServicePointerIntoItselfWhenDestroyed) {
     {
         GameHarness harness;
@@ -78,6 +106,7 @@ TEST(Game, LeavesNoServicePointerIntoItselfWhenDestroyed) {
 }
 
 TEST(Game, TwoGamesOneAfterTheOtherInOneProcessBothPrepareAndRunFrames) {
+    std::vector<uint8_t> firstPicture;
     for (const char* which : {"first game", "second game"}) {
         SCOPED_TRACE(which);
         GameHarness harness;
@@ -86,5 +115,14 @@ TEST(Game, TwoGamesOneAfterTheOtherInOneProcessBothPrepareAndRunFrames) {
         harness.step(3);
         EXPECT_EQ(harness.game().gameState, GameState::MainMenu);
         EXPECT_TRUE(harness.logged("Initial load done"));
+        const std::vector<uint8_t> picture = harness.frame().rgb;
+        if (firstPicture.empty()) {
+            EXPECT_NE(std::count(picture.begin(), picture.end(), 0), std::ptrdiff_t(picture.size()))
+                << "the main menu drew something";
+            firstPicture = picture;
+        } else {
+            // Nothing the first game left in the process shows in the second.
+            EXPECT_TRUE(picture == firstPicture) << "the second game draws what the first drew";
+        }
     }
 }
