@@ -24,12 +24,11 @@ constexpr const char* kDebugNames[] = {
     "ITEM_NAME_INSTRUCTIONS", "ITEM_NAME_YUKI_ONNA", "MENU_DIARY", "MENU_EFFECTS", "MENU_SEFALUNE",
     "MENU_PHOTO_MODE", "MENU_QUIT", "MENU_START", "NOTHING_HAPPENED", "NOTHING_HAPPENED_STRING",
     "NOT_AVAILABLE_IN_THE_DEMO", "SAVING_NOT_SUPPORTED",
-    // Trigger, spawn and NPC tags of the levels, read from files without
-    // their text: the log names what the player comes into reach of.
-    "Bed", "TV", "ZIBO", "Table", "Nexus", "Bedroom", "SceneBedroom", "Carpet", "SceneNexus", "SceneBalcony", "WakeUp",
-    "FromBlockWorld", "FromSnowWorld", "Toilet", "HatScarf", "LockedDoor", "PinkSea", "IglooExit", "IglooEnter0",
-    "IglooEnter1", "IglooEnter2", "IglooEnter3", "IglooEnter4", "IglooEnter5", "IglooEnter6", "Mafu", "Kama", "Yuki",
-    "Tori"};
+    // Trigger and NPC tags of the levels, read from files without their
+    // text: the log names what the player comes into reach of.
+    "Bed", "TV", "ZIBO", "Table", "SceneBedroom", "Carpet", "SceneNexus", "SceneBalcony", "Toilet", "HatScarf",
+    "LockedDoor", "PinkSea", "IglooExit", "IglooEnter0", "IglooEnter1", "IglooEnter2", "IglooEnter3", "IglooEnter4",
+    "IglooEnter5", "IglooEnter6", "Mafu", "Kama", "Yuki", "Tori"};
 
 using Pad = PadManager;
 
