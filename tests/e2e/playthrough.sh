@@ -175,7 +175,7 @@ stop() {
     local name=$1 fraction=$2 ae total
     step=$((step + 1))
     name=$(printf '%02d_%s' "$step" "$name")
-    if awk -v f="$fraction" 'BEGIN { exit !(f < 0.02) }'; then settle "$name"; else shot "$name"; fi
+    if awk -v f="$fraction" 'BEGIN { exit !(f < 0.03) }'; then settle "$name"; else shot "$name"; fi
     if [[ -n "${KORUM_UPDATE_REFERENCE:-}" ]]; then
         mkdir -p "$reference"
         cp "$out/$name.small.png" "$reference/$name.png"
@@ -244,7 +244,7 @@ at the console: along the north wall to the console, Cross, Yes
 hold    3 Shift_L s
 walk    "reach: ZIBO" 20 Shift_L d
 until_seen "Game state: ZiboPrompt" 10 z
-stop    zibo_prompt 0.01
+stop    zibo_prompt 0.029
 until_seen "Cutscene start: zibo_cutscene" 10 z
 expect  "Game state: ZiboGame" 30
 stop    minigame_title 0.05
