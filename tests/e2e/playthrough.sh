@@ -270,7 +270,7 @@ stop    dream_balcony 0.05
 at the dream hall: straight on from the balcony to the bedroom door and its wall, then left along it to the block world door
 walk    "Trigger entered: SceneNexus" 30 Shift_L w
 walk    "reach: Bedroom" 30 Shift_L w
-stop    dream_hall 0.05
+stop    dream_hall 0.4
 hold    2 w
 walk    "reach: korum_bw" 20 a w
 hold    0.6 a w
