@@ -50,7 +50,14 @@ add_library(korum_imgui STATIC
   ${KORUM_IMGUI_DIR}/backends/imgui_impl_sdl3.cpp
   ${KORUM_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp)
 target_include_directories(korum_imgui SYSTEM PUBLIC ${KORUM_IMGUI_DIR} ${KORUM_IMGUI_DIR}/backends)
-target_link_libraries(korum_imgui PUBLIC SDL3::SDL3 ${CMAKE_DL_LIBS})
+target_link_libraries(korum_imgui PUBLIC SDL3::SDL3 korum_glad ${CMAKE_DL_LIBS})
+# The OpenGL3 backend calls OpenGL through the program's own glad loader, which
+# every new context loads again. Its bundled loader keeps function pointers
+# into the library it closes at shutdown, so a second overlay in one process
+# (a second Game) would call into unmapped code.
+set_source_files_properties(${KORUM_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp PROPERTIES
+  COMPILE_DEFINITIONS IMGUI_IMPL_OPENGL_LOADER_CUSTOM
+  COMPILE_OPTIONS "-include;glad/gl.h")
 
 if(KORUM_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -117,6 +117,8 @@ public:
     static constexpr const char* kTitle = "Korum Velsa PS";
     // The time step of every game frame: 1/60 s in 4.12, the fraction dropped.
     static constexpr Fixed kFrameDt = Fixed::fromRaw(68);
+    // The player's own walking speed, units per second in 4.12.
+    static constexpr Fixed kPlayerWalkSpeed = Fixed::fromRaw(737);
 
     Game();
     ~Game() override;
@@ -150,6 +152,10 @@ public:
     void updateLoading(Fixed dt);
     void updateTransitionStep(Fixed dt);
     void updateCaptureCountdown(Fixed dt);
+    // Enters the capture state: the picture shown last shrinks away into
+    // coarser and coarser blocks, or (not shrinking) the scene drawn next
+    // sharpens out of them.
+    void startCaptureEffect(bool shrinking);
     void updatePromptSlide(Fixed dt);
     void updateGameplay(Fixed dt);
     void updateNpcs(Fixed dt);
@@ -186,6 +192,9 @@ public:
     void updateCamera();
     psyqo::Vec3 cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const;
     void setFPSMode(bool on);
+    // The projection distance (the GTE's H) and the follow camera's eased
+    // copy of it, set together so the follow camera does not ease away from it.
+    void setProjectionDistance(int32_t distance);
     void processFreeCameraInput(Fixed dt);
     void playPoseCutscene();
 
@@ -208,8 +217,30 @@ public:
     void onItemUnequipped(KV::Item item, bool withFlash);
     void onItemSelected(KV::Item item);
     void playRefuseSound();
-    void playEquipItemCutscene(KV::Item item, bool equip, bool restoreControl);
     void leaveSnowmanForm();
+
+    // --- Item, transform, notification, kalimba, egg and final cutscenes (game/levels/cutscenes) ---
+    // "get_item": the icon over the player, then the item's name to confirm.
+    void playGetItemCutscene(KV::Item item);
+    // "equip_item": equip puts the item on (the worn one comes off first),
+    // otherwise takes it off; without restoreControl the caller's next
+    // cutscene gives control back.
+    void playEquipItemCutscene(KV::Item item, bool equip, bool restoreControl);
+    // "transform": around the change into the snowman form and back.
+    void playTransformCutscene(bool toSnowman);
+    // "notification": the text (copied) typed out and confirmed with Cross;
+    // replaces a notice still showing.
+    void playNotificationCutscene(eastl::basic_string_view<char> text);
+    // "kalimba_enter" from the TV into the kalimba screen; "kalimba_exit"
+    // back in front of the TV, which then switches off.
+    void playKalimbaEnterCutscene();
+    void playKalimbaExitCutscene();
+    // "lay_egg": the equipped effect left as its egg where the player stands.
+    void playLayEggCutscene();
+    // "pickup_egg": the egg's effect received again, the egg flying into her.
+    void playPickupEggCutscene(StringHash egg);
+    // "final_cutscene": the ending pose and the end-of-demo notice, once.
+    void playFinalCutsceneKV();
 
     // --- Screens: mini-game prompt, debug menu (game/screens) ---
     void processPromptInput();
@@ -236,11 +267,7 @@ public:
     void playGetOutOfBedCutscene();
     void playStandUpCutscene();
     void playSitDownCutscene();
-    void playTransformCutscene(bool toSnowman);
     void playerPinchCheekCutscene();
-    void playPickupEggCutscene(StringHash egg);
-    void playLayEggCutscene();
-    void playKalimbaExitCutscene();
 
     // --- Cutscenes the level scripts start (game/levels) ---
     void playGoToBedCutscene();
@@ -249,9 +276,6 @@ public:
     void playTeleportToWorldCutscene(StringHash door, StringHash doorRotation, StringHash level, StringHash spawn,
                                      bool plainDoor);
     void playRefuseToLeaveCutscene(bool afterLockedSound);
-    void playNotificationCutscene(eastl::string_view text);
-    void playFinalCutsceneKV();
-    void playKalimbaEnterCutscene();
 
     // ===== State, in construction order =====
 
@@ -409,6 +433,9 @@ public:
     bool canGetOutOfBed = false;
     BedCountdown bedCountdown;
     int32_t dreamVoice = -1;
+    // Wake-ups since the program started; every 64th, from the fourth, turns
+    // the player's head.
+    uint32_t wakeCount = 0;
 
     // Overlays.
     ItemGetIcon itemGetIcon;

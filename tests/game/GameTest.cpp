@@ -74,3 +74,15 @@ TEST(Game, LeavesNoServicePointerIntoItselfWhenDestroyed) {
     EXPECT_EQ(gpu, nullptr);
     EXPECT_EQ(framePackets, nullptr);
 }
+
+TEST(Game, TwoGamesOneAfterTheOtherInOneProcessBothPrepareAndRunFrames) {
+    for (const char* which : {"first game", "second game"}) {
+        SCOPED_TRACE(which);
+        GameHarness harness;
+        harness.prepare();
+        EXPECT_EQ(harness.game().gameState, GameState::Loading);
+        harness.step(3);
+        EXPECT_EQ(harness.game().gameState, GameState::MainMenu);
+        EXPECT_TRUE(harness.logged("Initial load done"));
+    }
+}

@@ -17,3 +17,8 @@ void FramePackets::chainCurrentTable(PsxGpu& target) {
     target.chain(table.head());
     target.tablesToClear.push_back({table.entries, uint64_t(OrderingTable::kDepthCount)});
 }
+
+void FramePackets::reset() {
+    for (OrderingTable& table : orderingTables) OrderingTable::clear(table.entries, OrderingTable::kDepthCount);
+    for (PrimitiveBuffer& buffer : primitiveBuffers) buffer.reset();
+}

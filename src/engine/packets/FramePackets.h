@@ -19,6 +19,10 @@ struct FramePackets {
     // After the 3D pass: hands the current table to the GPU and registers it
     // to be relinked when the frame ends.
     void chainCurrentTable(PsxGpu& target);
+
+    // Both tables emptied and both arenas rewound: the state of a new game,
+    // whatever a game before it in the process left behind.
+    void reset();
 };
 
 // The frame packets every writer allocates from and sorts into; set by the

@@ -40,6 +40,11 @@ void Game::updateCamera() {
     rebuildViewPlanes(camera);
 }
 
+void Game::setProjectionDistance(int32_t distance) {
+    gte.H = uint16_t(distance);
+    followProjection = Fixed::fromInt(distance);
+}
+
 psyqo::Vec3 Game::cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const {
     if (firstPersonActive) return target + psyqo::Vec3::fromRaw(0, kEyeRaise, 0);
     const psyqo::Vec3 d = useCurrentRotation ? psyqo::Vec3::fromRaw(camera.rotation.at(2, 0), camera.rotation.at(2, 1),

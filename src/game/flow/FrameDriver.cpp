@@ -36,6 +36,7 @@ void Game::prepare() {
     gpu = &psxGpu;
     vramManager.gpu = &psxGpu;
     framePackets = &gameFramePackets;
+    gameFramePackets.reset();
     std::printf("[ALLOC] heap at start: %d\n", 0);
 
     for (const char* name : kDebugNames) StringHash::registerName(StringHash(hashName(name)), name);
@@ -187,7 +188,9 @@ void Game::processStateInput() {
         processPromptInput();
         break;
     case GameState::Kalimba:
-        if (Pad::wasButtonPressed(Pad::Cross)) playKalimbaExitCutscene();
+        // The screen stays up while the way out fades: a second Cross then
+        // is not a second way out.
+        if (Pad::wasButtonPressed(Pad::Cross) && !isActionListPlaying("kalimba_exit")) playKalimbaExitCutscene();
         break;
     case GameState::None:
     case GameState::LevelTransition:

@@ -122,7 +122,9 @@ void Game::processGameplayInput() {
 
     if (Pad::wasButtonPressed(Pad::Cross) && interactionAllowed) {
         if (pendingEgg.hash != 0) {
-            playPickupEggCutscene(pendingEgg);
+            // The egg stays within reach until it has flown to the player;
+            // Cross meanwhile belongs to the pickup under way.
+            if (!isActionListPlaying("pickup_egg")) playPickupEggCutscene(pendingEgg);
             return;
         }
         if (targetedNpc != -1) {

@@ -18,7 +18,6 @@ constexpr uint32_t kFogBackgroundColor = 0x021a0d;
 constexpr int32_t kPlayerSphereRadius = 248;
 constexpr int32_t kPlayerReachAhead = 256;
 constexpr int32_t kPlayerLookAtHeight = 614;
-constexpr int32_t kPlayerWalkSpeed = 737;
 constexpr int32_t kPlayerRunSpeed = 1925;
 constexpr int32_t kPlayerBlinkOpenFrames = 140;
 constexpr int32_t kPlayerBlinkClosedFrames = 5;
@@ -62,7 +61,7 @@ void setUpPlayer(Game& game) {
     player.upperOffset = psyqo::Vec3::fromRaw(0, kPlayerSphereRadius, kPlayerReachAhead);
     player.upperRadius = Fixed::fromRaw(kPlayerSphereRadius);
     player.lookAtHeight = Fixed::fromRaw(kPlayerLookAtHeight);
-    player.walkSpeed = Fixed::fromRaw(kPlayerWalkSpeed);
+    player.walkSpeed = Game::kPlayerWalkSpeed;
     player.runSpeed = Fixed::fromRaw(kPlayerRunSpeed);
     player.blinkOpenFrames = kPlayerBlinkOpenFrames;
     player.blinkClosedFrames = kPlayerBlinkClosedFrames;

@@ -124,6 +124,15 @@ void Game::updateCaptureCountdown(Fixed dt) {
     capture.stepChanged = true;
 }
 
+void Game::startCaptureEffect(bool shrinking) {
+    gameState = GameState::CaptureEffect;
+    capture.stepChanged = true;
+    capture.countdown = capture.interval;
+    capture.step = shrinking ? 0 : capture.maxSteps;
+    capture.shrinking = shrinking;
+    capture.taken = false;
+}
+
 void Game::updatePromptSlide(Fixed dt) {
     const int32_t step = dt.raw() * kPromptSlideSpeed;
     if (prompt.slideMode == 0) {

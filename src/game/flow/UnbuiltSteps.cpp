@@ -6,18 +6,5 @@
 void Game::processPromptInput() {}
 void Game::drawPromptPanel() {}
 
-void Game::playGetOutOfBedCutscene() {}
-void Game::playStandUpCutscene() {}
-void Game::playSitDownCutscene() {}
-void Game::playTransformCutscene(bool) {}
-void Game::playerPinchCheekCutscene() {}
-void Game::playPickupEggCutscene(StringHash) {}
-void Game::playLayEggCutscene() {}
-void Game::playKalimbaExitCutscene() {}
-void Game::playGoToBedCutscene() {}
-void Game::playNotificationCutscene(eastl::string_view) {}
-void Game::playFinalCutsceneKV() {}
-void Game::playKalimbaEnterCutscene() {}
-
 void ZiboScreen::update(Game&, Fixed) {}
 void ZiboScreen::draw(Game&) {}

@@ -3,6 +3,7 @@
 #include "PauseMenu.h"
 
 #include <game/Game.h>
+#include <game/items/ItemTexts.h>
 #include <game/ui/MenuHighlight.h>
 #include <game/ui/UiBox.h>
 #include <game/ui/UiFrame.h>
@@ -19,32 +20,6 @@
 using namespace gpuprim;
 
 namespace {
-
-struct ItemTexts {
-    KV::Item item;
-    StringHash name;
-    StringHash description;
-};
-constexpr ItemTexts kItemTexts[] = {
-    {KV::Item::Instructions, "ITEM_NAME_INSTRUCTIONS", "ITEM_DESC_INSTRUCTIONS"},
-    {KV::Item::HatAndScarf, "ITEM_NAME_HAT_AND_SCARF", "ITEM_DESC_HAT_AND_SCARF"},
-    {KV::Item::YukiOnna, "ITEM_NAME_YUKI_ONNA", "ITEM_DESC_YUKI_ONNA"},
-};
-constexpr const char* kUnknownText = "???";
-
-const ItemTexts* textsOf(KV::Item item) {
-    for (const ItemTexts& t : kItemTexts)
-        if (t.item == item) return &t;
-    return nullptr;
-}
-
-// The item's name or description, "???" for an item without texts.
-eastl::string_view itemText(KV::Item item, bool description) {
-    const ItemTexts* t = textsOf(item);
-    if (!t) return kUnknownText;
-    const eastl::string& s = getString(description ? t->description : t->name);
-    return {s.data(), s.size()};
-}
 
 void shadowed(eastl::string_view text, int16_t x, int16_t y, const Font& font, bool dimmed) {
     drawTextShadowed(text.data(), text.size(), x, y, font, dimmed);

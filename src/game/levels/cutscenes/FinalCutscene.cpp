@@ -1,0 +1,87 @@
+// "final_cutscene": once both eggs are laid, the player turns to the camera,
+// strikes the pose with the peace sign under the sparkle ring while the
+// kalimba plays, and the end-of-demo notice waits for her; then she is
+// herself again and the music fades.
+#include <game/Game.h>
+
+#include "SparkleRingSteps.h"
+
+#include <engine/core/StringTable.h>
+#include <game/actions/ActionListBuilder.h>
+#include <pc/Audio/SoundEffectVoices.h>
+
+namespace {
+
+const StringHash kFinalList = "final_cutscene";
+const StringHash kNotificationList = "notification";
+const StringHash kWalk = "Walk";
+const StringHash kIdle = "Idle";
+const StringHash kCameraPose = "CameraPose";
+const StringHash kHandPeace = "HandPeace.R";
+const StringHash kCompletedText = "COMPLETED_THE_DEMO";
+
+constexpr int32_t kTurnSpeed = 2048;
+constexpr int32_t kPoseBlend = 246;
+constexpr int32_t kIdleBlend = 123;
+constexpr int32_t kLookAbove = 614;
+constexpr Angle kPoseHeadPitch = -123;
+constexpr uint16_t kMusicTop = 8191;
+constexpr int32_t kMusicFade = 8192;
+
+void showHandPeace(CharacterObject& player, bool shown) {
+    player.getPart(kHandPeace.hash, kHandPeace.text).enabled = shown;
+}
+
+}  // namespace
+
+void Game::playFinalCutsceneKV() {
+    finalCutscenePlayed = true;
+    const Angle toCamera = Angle(uint16_t(fixedAtan2(camera.position.x.raw() - player.position.x.raw(),
+                                                     camera.position.z.raw() - player.position.z.raw())) >>
+                                 5);
+
+    actions::ActionListBuilder builder(*this, kFinalList);
+    builder.doFunc([this] {
+        player.goToIdle();
+        playerControl = false;
+        player.lookAtActive = 0;
+        player.lookAtEnabled = 0;
+    });
+    builder.setAnim(player, kWalk);
+    builder.rotateTowards(player, toCamera, kTurnSpeed);
+    builder.setAnim(player, kIdle);
+    builder.delay(Fixed::fromRaw(2048));
+    builder.doFunc([this] {
+        player.animator.setAnimationBlend(kCameraPose, kPoseBlend);
+        showHandPeace(player, true);
+        player.lookAtActive = 1;
+        player.lookAtEnabled = 1;
+        player.lookAtFixed = 1;
+        player.lookAtPoint = camera.position + psyqo::Vec3::fromRaw(0, kLookAbove, 0);
+        player.lookAtRotation = Quaternion{};
+        player.headYaw = 0;
+        player.headPitch = kPoseHeadPitch;
+        playSFX(SoundHandle(sounds.transform), 0, kFullVolume, false);
+        startSparkleRing(*this);
+        kalimba.voice = playSFX(SoundHandle(houseSounds.kalimba), 0, kFullVolume, true);
+        setVoiceFade(kalimba.voice, true, 0, kMusicTop, kMusicFade);
+    });
+    builder.delay(Fixed::fromRaw(6144));
+    builder.doFunc([this] { playNotificationCutscene(getString(kCompletedText)); });
+    builder.delay(Fixed::fromRaw(2048));
+    builder.waitWhile([](Fixed) { return isActionListPlaying(kNotificationList); });
+    builder.doFunc([this] {
+        playerControl = false;
+        player.animator.setAnimationBlend(kIdle, kIdleBlend);
+        player.lookAtActive = 0;
+        player.lookAtEnabled = 0;
+        showHandPeace(player, false);
+    });
+    builder.delay(Fixed::fromRaw(2048));
+    builder.doFunc([this] {
+        playerControl = true;
+        setVoiceFade(kalimba.voice, false, 0, kMusicTop, kMusicFade);
+        kalimba.voice = -1;
+    });
+    playActionList(builder.takeList());
+}

@@ -1,0 +1,93 @@
+// The snowman transformation on the real game: Circle with the hat and scarf
+// where snow falls turns the player into the snowman and back, each time
+// with the ring and two flashes that end on the fog of before.
+#include <GameHarness.h>
+#include <GameInLevel.h>
+#include <RecordingAudioManager.h>
+
+#include <engine/view/Fog.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+class TransformCutsceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(startInLevel(harness, "korum"));
+        audio = std::make_unique<RecordingAudioManager>();
+        game().addItem(KV::Item::HatAndScarf);
+        game().onItemEquipped(KV::Item::HatAndScarf);
+        game().snowEmitter.enabled = true;
+    }
+    void TearDown() override { audio.reset(); }
+    Game& game() { return harness.game(); }
+    size_t played(const std::string& file) const {
+        return size_t(std::count_if(audio->played.begin(), audio->played.end(),
+                                    [&](const std::string& f) { return f.find(file) != std::string::npos; }));
+    }
+    // Circle, then the cutscene to its end; the frames it played.
+    int transform() {
+        harness.press("Circle");
+        harness.step();
+        int frames = 0;
+        for (; frames < 200 && Game::isActionListPlaying("transform"); ++frames) {
+            harness.step();
+            if (Game::isActionListPlaying("transform")) EXPECT_FALSE(game().playerControl);
+            deepest = std::min(deepest, fogDepthOffset);
+        }
+        return frames;
+    }
+    GameHarness harness;
+    std::unique_ptr<RecordingAudioManager> audio;
+    int32_t deepest = 0;
+};
+
+TEST_F(TransformCutsceneTest, CircleTurnsThePlayerIntoTheSnowmanAndBack) {
+    fogMode = kFogOverlay;
+    fogDepthOffset = 64;
+    deepest = 64;
+    const Fixed walk = game().player.walkSpeed;
+
+    const int frames = transform();
+    EXPECT_TRUE(game().playerTransformed);
+    EXPECT_EQ(game().playerModel.hash, hashName("sefa_snowman.fm"));
+    EXPECT_EQ(game().player.walkSpeed.raw(), walk.raw() / 2);
+    EXPECT_EQ(played("kv_transform."), 1u);
+    // The ring's 0.75 s.
+    EXPECT_NEAR(frames, 3072 / 68, 2);
+    EXPECT_EQ(deepest, -4096);
+    EXPECT_EQ(fogDepthOffset, 64);
+    EXPECT_FALSE(game().sparkleRing.visible);
+    EXPECT_TRUE(game().playerControl);
+
+    fogMode = kFogDepthCue;
+    deepest = 64;
+    transform();
+    EXPECT_FALSE(game().playerTransformed);
+    EXPECT_EQ(game().playerModel.hash, hashName("sefa.fm"));
+    // Halving an odd speed drops its last unit.
+    EXPECT_NEAR(game().player.walkSpeed.raw(), walk.raw(), 1);
+    EXPECT_EQ(played("kv_untransform."), 1u);
+    EXPECT_EQ(deepest, -2048);
+    EXPECT_EQ(fogDepthOffset, 64);
+    EXPECT_TRUE(game().playerControl);
+}
+
+// Circle again while the change plays does not start a second one.
+TEST_F(TransformCutsceneTest, CircleDuringTheChangeIsIgnored) {
+    harness.press("Circle");
+    harness.step(5);
+    harness.press("Circle");
+    harness.step(5);
+    EXPECT_TRUE(game().playerTransformed);
+    harness.step(60);
+    EXPECT_TRUE(game().playerTransformed);
+    EXPECT_EQ(played("kv_untransform."), 0u);
+}
+
+}  // namespace
