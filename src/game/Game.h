@@ -216,6 +216,10 @@ public:
     void onItemEquipped(KV::Item item);
     void onItemUnequipped(KV::Item item, bool withFlash);
     void onItemSelected(KV::Item item);
+    // Drops the Instructions item's pages wherever they are (fading to them,
+    // shown, fading back) and gives the player control back: a level switch
+    // ends them.
+    void abandonInstructionPages();
     void playRefuseSound();
     void leaveSnowmanForm();
 
@@ -276,6 +280,14 @@ public:
     void playTeleportToWorldCutscene(StringHash door, StringHash doorRotation, StringHash level, StringHash spawn,
                                      bool plainDoor);
     void playRefuseToLeaveCutscene(bool afterLockedSound);
+
+    // --- The console's cutscenes (game/levels/house/cutscenes/ZiboCutscenes.cpp) ---
+    // Sits the player down at the console, switching the TV on first when it
+    // is off, and hands over to the mini-game. Throws when the level has no
+    // camera "TV".
+    void playZiboStartCutscene();
+    // Leaves the mini-game: the music stopped, the player up, control back.
+    void playZiboEndCutscene();
 
     // ===== State, in construction order =====
 
@@ -428,6 +440,8 @@ public:
     bool isDreaming = false;
     bool onChairItem = false;
     bool holdingGamepad = false;
+    // Where the "Gamepad" object stood before the player picked it up.
+    psyqo::Vec3 gamepadRestPosition;
     bool playerTransformed = false;
     bool headTurnedOnWake = false;
     bool canGetOutOfBed = false;

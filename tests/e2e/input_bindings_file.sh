@@ -38,10 +38,11 @@ lacks "good file" "[ERROR]"
 
 printf '{"keyboard": {"action": {"Cross": ["NOPE"]}}, "gamepad": {"action": {}, "axis": []}}' >"$BINDINGS"
 run "unknown key"
-has "unknown key" '[ERROR] Loading keyboard mapping: value not found for string "NOPE"'
+has "unknown key" '[ERROR] assets/input_bindings.json: Loading keyboard mapping: value not found for string "NOPE"'
 lacks "unknown key" "was not found"
 
 : >"$BINDINGS"
 run "empty file"
-grep -q '^\[ERROR\] \[json.exception.parse_error.101\]' "$LOG" || fail "empty file: no parse error"
+grep -q '^\[ERROR\] assets/input_bindings.json: \[json.exception.parse_error.101\] parse error at line 1, column 1' "$LOG" ||
+    fail "empty file: no parse error naming the file and the place"
 echo "input_bindings_file: ok"

@@ -30,7 +30,7 @@ file=
 CONF
 ALSOFT_CONF=$WORK/alsoft.conf ALSOFT_DRIVERS=wave SDL_VIDEO_DRIVER=offscreen timeout 60 "$EXE" >"$LOG" 2>&1
 status=$?
-[ $status -ne 0 ] || fail "started without an audio device"
+[ $status -eq 1 ] || fail "without an audio device: exit status $status (want 1)"
 grep -q "failed to init audio device" "$LOG" || fail "no 'failed to init audio device' report"
 grep -q "Failed to create OpenAL device" "$LOG" || fail "no device failure line"
 echo "startup: ok"

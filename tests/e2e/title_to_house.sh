@@ -33,10 +33,40 @@ press() {
 shot() {
     import -window "$win" "$out/$1.png" || fail "no screenshot $1"
 }
-differs() {
+same() {
     local ae
     ae=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)
-    [[ "${ae%% *}" != 0 ]] || fail "$2 looks the same as $1"
+    [[ "${ae%% *}" == 0 ]]
+}
+differs() {
+    ! same "$1" "$2" || fail "$2 looks the same as $1"
+}
+brightness() {
+    convert "$out/$1.png" -colorspace Gray -format '%[fx:mean]' info:
+}
+# Cross until the window settles on a picture other than PREVIOUS, kept as
+# NAME. The game takes Cross only on a page that is fully shown; a press that
+# lands in a dissolve (a loaded machine runs them slowly) is ignored, so it is
+# repeated, but only when nothing at all changed after it.
+next_page() {
+    local previous=$1 name=$2 attempt i
+    for attempt in 1 2 3 4 5; do
+        press z
+        for ((i = 0; i < 40; i++)); do
+            sleep 0.5
+            shot "$name"
+            same "$previous" "$name" && continue
+            sleep 0.7
+            shot "$name.again"
+            # Settled on something that is not the black between two pages.
+            if same "$name" "$name.again" && awk -v b="$(brightness "$name")" 'BEGIN { exit !(b > 0.01) }'; then
+                rm -f "$out/$name.again.png"
+                return 0
+            fi
+        done
+        same "$previous" "$name" || fail "$name never settled"
+    done
+    fail "Cross never left $previous"
 }
 
 # The title appears once the menu's own files are in; its music fades in.
@@ -45,30 +75,30 @@ sleep 1
 shot title
 
 # Cross on "MENU_START": the first page dissolves in (about half a second).
-press z
-sleep 1.5
-shot page0
-differs title page0
+next_page title page0
 # Each page: Cross, its dissolve out, a quarter second of black, the next in.
 for page in 1 2 3; do
-    press z
-    sleep 2
-    shot "page$page"
-    differs "page$((page - 1))" "page$page"
+    next_page "page$((page - 1))" "page$page"
 done
 
 # Past the last page the game switches to the house and fades it in.
-press z
-wait_for_line "$LOG" "Load done" 60 || fail "the house never loaded"
+for attempt in 1 2 3; do
+    press z
+    wait_for_line "$LOG" "^Load done" 20 && break
+done
+wait_for_line "$LOG" "^Load done" 1 || fail "the house never loaded"
 sleep 2
 shot house
 differs page3 house
 
-# Start in the house opens the pause menu over the darkened world.
+# Start in the house opens the pause menu over the darkened world: only the
+# menu halves the picture's brightness (the house itself keeps moving, so a
+# mere change would prove nothing).
 press Return
 sleep 1
 shot pause
-differs house pause
+awk -v p="$(brightness pause)" -v h="$(brightness house)" 'BEGIN { exit !(p < 0.75 * h) }' ||
+    fail "no pause menu: the picture did not darken ($(brightness house) -> $(brightness pause))"
 
 kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own"
 echo "title_to_house: screenshots in $out"

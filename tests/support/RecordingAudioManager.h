@@ -24,6 +24,12 @@ public:
         for (const std::string& f : played) n += f == file;
         return n;
     }
+    // Plays of files whose path holds `part` (such as "kv_effect_get.").
+    size_t timesPlayedMatching(const std::string& part) const {
+        size_t n = 0;
+        for (const std::string& f : played) n += f.find(part) != std::string::npos;
+        return n;
+    }
 
     std::vector<std::string> played;
 

@@ -187,12 +187,14 @@ TEST(DemoWorlds, EachWorldLoadsWithItsTexturesSoundsAndSong) {
 }
 
 // Where the scripts send the player: the exits to the house and the
-// teleports inside the world, each by trigger or script to a named spawn.
+// teleports inside the world, each by trigger or script to a named spawn (or,
+// for the igloos' cutscenes, a named point).
 struct Exit {
     const World* world;
     const char* trigger;  // empty: the script teleports without a trigger
     const char* level;
     const char* spawn;
+    bool toPoint = false;
 };
 const Exit kExits[] = {
     {&kBlockWorld, "Nexus", "korum", "FromBlockWorld"},
@@ -202,8 +204,9 @@ const Exit kExits[] = {
     {&kBlockWorld, "", "korum_bw", "MafuTeleportPoint4"},
     {&kBlockWorld, "", "korum_bw", "MafuAfterTeleportPoint0"},
     {&kBlockWorld, "", "korum_bw", "MafuAfterTeleportPoint4"},
-    {&kSnowWorld, "IglooExit", "korum_sw", "IglooOutsideSpawn0"},
-    {&kSnowWorld, "IglooExit", "korum_sw", "IglooOutsideSpawn6"},
+    {&kSnowWorld, "IglooExit", "korum_sw", "IglooOutsideSpawn0", true},
+    {&kSnowWorld, "IglooExit", "korum_sw", "IglooOutsideSpawn6", true},
+    {&kSnowWorld, "IglooEnter3", "korum_sw", "IglooSpawn", true},
 };
 
 TEST(DemoWorlds, EveryWayOutLeadsToASpawn) {
@@ -220,6 +223,8 @@ TEST(DemoWorlds, EveryWayOutLeadsToASpawn) {
         }
         if (std::string(exit.level) == "korum") {
             EXPECT_NE(std::find(kHouseSpawns.begin(), kHouseSpawns.end(), exit.spawn), kHouseSpawns.end());
+        } else if (exit.toPoint) {
+            EXPECT_NO_THROW(level.getPointByTag(StringHash(exit.spawn).hash, exit.spawn));
         } else {
             EXPECT_NE(findSpawn(level, exit.spawn), nullptr);
         }

@@ -40,8 +40,14 @@ uint32_t ClutAllocator::allocate(VramManager& manager, const eastl::vector<uint1
                 const uint32_t vramY = region.y + line;
                 eastl::vector<uint16_t> uploaded(entries, 0);
                 std::copy_n(table.begin(), std::min<size_t>(entries, table.size()), uploaded.begin());
-                if (entries > 0)
-                    manager.upload(uploaded, VramRect{int16_t(vramX), int16_t(vramY), int16_t(entries), 1});
+                try {
+                    if (entries > 0)
+                        manager.upload(uploaded, VramRect{int16_t(vramX), int16_t(vramY), int16_t(entries), 1});
+                } catch (...) {
+                    // A refused table holds no slot: nothing would ever free it.
+                    std::fill(run, run + ptrdiff_t(needed), true);
+                    throw;
+                }
                 return entries << 16 | clutId(vramX, vramY);
             }
         }

@@ -57,33 +57,33 @@ uint16_t VramManager::cellRect(int cellX, int cellY, int cellsWide, int cellsHig
     return bits;
 }
 
-eastl::optional<VramManager::Placement> VramManager::placeOnPage(const TimImage& tim, int32_t page) const {
+eastl::optional<VramManager::Placement> VramManager::placeOnPage(std::string_view name, const TimImage& tim, int32_t page) const {
     // Forced pages hold the persistent textures; they are taken whole without
     // looking at what they held, but the image must lie inside them.
     if (page < 0 || page >= kPageCount) {
-        std::printf("[ERROR] forced texture page %d is out of range 0-31\n", page);
+        std::printf("[ERROR] %.*s: forced texture page %d is out of range 0-31\n", int(name.size()), name.data(), page);
         return eastl::nullopt;
     }
     if (tim.height > kPageHeight) {
-        std::printf("[ERROR]: textures with height > 256 are not supported\n");
+        std::printf("[ERROR] %.*s: textures with height > 256 are not supported\n", int(name.size()), name.data());
         return eastl::nullopt;
     }
     const int units = tim.widthWords * kUnitsPerWord;
     if (units > 2 * kPageUnits) {
-        std::printf("[ERROR]: only with 256x256 max 8bit textures are supported\n");
+        std::printf("[ERROR] %.*s: only with 256x256 max 8bit textures are supported\n", int(name.size()), name.data());
         return eastl::nullopt;
     }
     Placement placement{page, units > kPageUnits ? 2 : 1};
     if (placement.pageCount == 2 && page % kPagesPerRow == kPagesPerRow - 1) {
-        std::printf("[ERROR] a texture two pages wide does not fit on page %d\n", page);
+        std::printf("[ERROR] %.*s: a texture two pages wide does not fit on page %d\n", int(name.size()), name.data(), page);
         return eastl::nullopt;
     }
     return placement;
 }
 
-eastl::optional<VramManager::Placement> VramManager::placeOnTwoPages(int units) const {
+eastl::optional<VramManager::Placement> VramManager::placeOnTwoPages(std::string_view name, int units) const {
     if (units > 2 * kPageUnits) {
-        std::printf("[ERROR]: only with 256x256 max 8bit textures are supported\n");
+        std::printf("[ERROR] %.*s: only with 256x256 max 8bit textures are supported\n", int(name.size()), name.data());
         return eastl::nullopt;
     }
     for (int p = 0; p < kPageCount - 1; ++p) {
@@ -93,13 +93,13 @@ eastl::optional<VramManager::Placement> VramManager::placeOnTwoPages(int units) 
     return eastl::nullopt;
 }
 
-eastl::optional<VramManager::Placement> VramManager::placeAutomatically(const TimImage& tim) const {
+eastl::optional<VramManager::Placement> VramManager::placeAutomatically(std::string_view name, const TimImage& tim) const {
     if (tim.height > kPageHeight) {
-        std::printf("[ERROR]: textures with height > 256 are not supported\n");
+        std::printf("[ERROR] %.*s: textures with height > 256 are not supported\n", int(name.size()), name.data());
         return eastl::nullopt;
     }
     const int units = tim.widthWords * kUnitsPerWord;
-    if (units > kPageUnits) return placeOnTwoPages(units);
+    if (units > kPageUnits) return placeOnTwoPages(name, units);
 
     const int cellsWide = (units + kCellUnits - 1) / kCellUnits;
     const int cellsHigh = (tim.height + kCellHeight - 1) / kCellHeight;
@@ -112,7 +112,8 @@ eastl::optional<VramManager::Placement> VramManager::placeAutomatically(const Ti
             }
         }
     }
-    std::printf("[ERROR] failed to find free space for a texture of size (%d, %d)\n", units, int(tim.height));
+    std::printf("[ERROR] %.*s: failed to find free space for a texture of size (%d, %d)\n", int(name.size()), name.data(), units,
+                int(tim.height));
     return eastl::nullopt;
 }
 
@@ -127,12 +128,12 @@ void VramManager::take(const Placement& placement) {
 TextureInfo VramManager::uploadTexture(std::string_view name, const TimImage& tim, int32_t page) {
     std::printf("[!] Uploading texture '%.*s' to VRAM\n", int(name.size()), name.data());
     if (const TextureInfo* existing = findTexture(tim.id)) {
-        std::printf("[ERROR] texture with this id was already uploaded\n");
+        std::printf("[ERROR] %.*s: texture with this id was already uploaded\n", int(name.size()), name.data());
         return *existing;
     }
 
     const eastl::optional<Placement> placement =
-        page == kAutomaticPage ? placeAutomatically(tim) : placeOnPage(tim, page);
+        page == kAutomaticPage ? placeAutomatically(name, tim) : placeOnPage(name, tim, page);
     if (!placement) return TextureInfo{};
 
     const int x = (placement->page % kPagesPerRow) * kPageWidthWords + placement->cellX * kCellWidthWords;

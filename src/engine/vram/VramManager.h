@@ -85,9 +85,10 @@ private:
         int cellX = 0;
         int cellY = 0;
     };
-    eastl::optional<Placement> placeOnPage(const TimImage& tim, int32_t page) const;
-    eastl::optional<Placement> placeAutomatically(const TimImage& tim) const;
-    eastl::optional<Placement> placeOnTwoPages(int units) const;
+    // Each prints why it cannot place the texture, naming its file `name`.
+    eastl::optional<Placement> placeOnPage(std::string_view name, const TimImage& tim, int32_t page) const;
+    eastl::optional<Placement> placeAutomatically(std::string_view name, const TimImage& tim) const;
+    eastl::optional<Placement> placeOnTwoPages(std::string_view name, int units) const;
     void take(const Placement& placement);
     static uint16_t cellRect(int cellX, int cellY, int cellsWide, int cellsHigh);
 };

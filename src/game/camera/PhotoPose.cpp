@@ -3,6 +3,7 @@
 #include <game/Game.h>
 
 #include <game/camera/FreeCamera.h>
+#include <game/camera/PoseLook.h>
 #include <pc/input/PadManager.h>
 #include <engine/level/GameplayScene.h>
 #include <game/actions/ActionListBuilder.h>
@@ -16,8 +17,6 @@ constexpr int32_t kRingHeight = 717;
 constexpr int32_t kTurnSpeed = 2048;
 constexpr int32_t kPlayerPoseBlend = 246;
 constexpr int32_t kToriPoseBlend = 205;
-constexpr int32_t kLookAbove = 614;
-constexpr Angle kPoseHeadPitch = -123;
 
 const StringHash kPoseList = "pose_enter";
 const StringHash kPlainModel = "sefa.fm";
@@ -58,13 +57,7 @@ void Game::playPoseCutscene() {
             player.animator.setAnimationBlend(kCameraPose, kPlayerPoseBlend);
             showPart(player, kHandPeace, true);
         }
-        player.lookAtFixed = 1;
-        player.lookAtActive = 1;
-        player.lookAtEnabled = 1;
-        player.lookAtPoint = camera.position + psyqo::Vec3::fromRaw(0, kLookAbove, 0);
-        player.lookAtRotation = Quaternion{};
-        player.headYaw = 0;
-        player.headPitch = kPoseHeadPitch;
+        lookAtCameraForPose(player, camera);
         playSFX(SoundHandle(sounds.transform), 0, kMenuVolume, false);
         sparkleRing.visible = true;
         measureScreenHeight(sparkleRing, camera, player.position, kRingHeight);

@@ -70,26 +70,28 @@ AnimationSet* clipsOf(Game& game, ClipSet clips) {
 
 void Game::spawnCharacter(uint32_t type, const psyqo::Vec3& position, Angle yaw, StringHash tag) {
     const NpcType& row = npcType(type);
+    const StringHash modelName(row.modelFile);
+    auto cached = resourceCache.models.find(modelName.hash);
+    // A character without its model would stand in the level unseen, half
+    // made, and answer to its tag: the level goes on without it instead.
+    if (cached == resourceCache.models.end()) {
+        std::printf("[ERROR] spawnCharacter: model %s is not loaded\n", row.modelFile);
+        return;
+    }
     // Taken after the append, which may move every character; nothing else
     // is appended while it is held.
     characters.emplace_back();
     CharacterObject& npc = characters.back();
-    npc.modelName = StringHash(row.modelFile);
-
-    auto cached = resourceCache.models.find(npc.modelName.hash);
-    if (cached == resourceCache.models.end()) {
-        std::printf("[ERROR] spawnCharacter: model %s is not loaded\n", row.modelFile);
-    } else {
-        // The first user draws the cache's meshes; later ones, and every
-        // character that rewrites its face coordinates, draw their own copies.
-        const bool share = cached->second.useCount <= 1 && !row.grimaces;
-        cached->second.useCount++;
-        npc.setModel(ModelInstance(cached->second.model, !share), clipsOf(*this, row.clips));
-    }
+    npc.modelName = modelName;
+    // The first user draws the cache's meshes; later ones, and every
+    // character that rewrites its face coordinates, draw their own copies.
+    const bool share = cached->second.useCount <= 1 && !row.grimaces;
+    cached->second.useCount++;
+    npc.setModel(ModelInstance(cached->second.model, !share), clipsOf(*this, row.clips));
 
     npc.lookAtHeight = Fixed::fromRaw(row.lookAtHeight);
     for (const StringHash& part : row.hiddenParts)
-        if (part.hash != 0 && npc.hasModel) npc.getPart(part.hash, part.text).enabled = false;
+        if (part.hash != 0) npc.getPart(part.hash, part.text).enabled = false;
     if (row.walkSpeed != 0) npc.walkSpeed = Fixed::fromRaw(row.walkSpeed);
 
     npc.animator.setAnimation(hashName("Idle"), "Idle", Animator::kNormalSpeed, 0);

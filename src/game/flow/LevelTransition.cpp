@@ -189,6 +189,7 @@ void startLevel(Game& game) {
 void Game::switchLevel(StringHash newLevel, StringHash spawn, bool cutsceneAfterTransition) {
     std::printf("switch level: %s, prevLevel: %s, spawn: %s\n", nameOf(newLevel), nameOf(previousLevel),
                 nameOf(spawn));
+    abandonInstructionPages();
     if (newLevel.hash == level.id.hash) {
         // A caller that waits for the cutscene state after its switch (an
         // action list) must get it for a switch to this level too.

@@ -2,9 +2,3 @@
 // not been written yet. Each does nothing; a concern that defines one of them
 // deletes its line here.
 #include <game/Game.h>
-
-void Game::processPromptInput() {}
-void Game::drawPromptPanel() {}
-
-void ZiboScreen::update(Game&, Fixed) {}
-void ZiboScreen::draw(Game&) {}

@@ -75,6 +75,23 @@ void Game::onItemUnequipped(KV::Item item, bool withFlash) {
     }
 }
 
+void Game::abandonInstructionPages() {
+    const bool fadingOut = isActionListPlaying(kInstructionsList);
+    const bool fadingBack = isActionListPlaying(StringHash(KVMainMenuScreen::kReturnToGameplayList));
+    const bool shown = gameState == GameState::MainMenu && mainMenu.instructionsOnly;
+    if (!fadingOut && !fadingBack && !shown) return;
+    // Left playing, the fade-out's last step would put the pages over the
+    // switch, and the fade-back would fight the transition's own fade.
+    if (fadingOut) stopActionList(kInstructionsList);
+    if (fadingBack) stopActionList(StringHash(KVMainMenuScreen::kReturnToGameplayList));
+    mainMenu.instructionsOnly = false;
+    mainMenu.state = KVMainMenuScreen::Title;
+    mainMenu.dissolving = false;
+    mainMenu.dissolveCells.clear();
+    // Only the pages' end gives control back, and they will not end now.
+    playerControl = true;
+}
+
 void Game::onItemSelected(KV::Item item) {
     if (item == KV::Item::Instructions) {
         actions::ActionListBuilder builder(*this, kInstructionsList);

@@ -1,10 +1,16 @@
 #include "LevelScriptFactory.h"
 
+#include <game/levels/blockworld/BlockWorldLevelScript.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
+#include <game/levels/snowworld/SnowWorldScript.h>
 
-// The block world and the snow world get scripts of their own as they are
-// written; until then, and for any other level, the plain script.
+// The house and the two dream worlds have scripts of their own; any other
+// level runs the plain script.
 eastl::unique_ptr<LevelScript> createLevelScript(Game& game, StringHash level) {
-    if (level.hash == StringHash("korum").hash) return eastl::make_unique<SefaHouseLevelScript>(game);
-    return createPlainLevelScript(game, level);
+    switch (level.hash) {
+        case hashName("korum"): return eastl::make_unique<SefaHouseLevelScript>(game);
+        case hashName("korum_bw"): return eastl::make_unique<BlockWorldLevelScript>(game);
+        case hashName("korum_sw"): return eastl::make_unique<SnowWorldScript>(game);
+        default: return createPlainLevelScript(game, level);
+    }
 }

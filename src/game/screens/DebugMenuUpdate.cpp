@@ -58,7 +58,7 @@ void mainPage(Game& game, DebugMenu& menu) {
         printStateDump(s);
     }
     if (entry(menu, "Dump interact list")) {
-        auto list = playingActionLists.find(StringHash("return_to_gameplay"));
+        auto list = playingActionLists.find(StringHash(KVMainMenuScreen::kReturnToGameplayList));
         if (list != playingActionLists.end()) list->second.dump(0, false);
     }
     if (entry(menu, "Level select")) menu.page = DebugMenu::LevelSelect;

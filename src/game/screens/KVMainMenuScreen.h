@@ -28,6 +28,9 @@ struct KVMainMenuScreen {
 
     static constexpr int32_t kEntryCount = 3;
     static constexpr int32_t kPageCount = 4;
+    // The action list that fades back into gameplay after the pages the
+    // Instructions item opened, and gives the player control back.
+    static constexpr const char* kReturnToGameplayList = "return_to_gameplay";
     static constexpr int32_t kCellColumns = 80;
     static constexpr int32_t kCellRows = 60;
     static constexpr int32_t kCellCount = kCellColumns * kCellRows;

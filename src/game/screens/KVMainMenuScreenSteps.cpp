@@ -111,7 +111,7 @@ void KVMainMenuScreen::update(Game& game, Fixed dt) {
                 game.gameState = GameState::Gameplay;
                 game.screenFade = 255;
                 Game* g = &game;
-                actions::ActionListBuilder builder(game, "return_to_gameplay");
+                actions::ActionListBuilder builder(game, kReturnToGameplayList);
                 builder.screenFadeIn(Fixed::one()).doFunc([g] { g->playerControl = true; });
                 Game::playActionList(builder.takeList());
             } else {

@@ -24,8 +24,9 @@ uint8_t spriteCode() {
 
 void chainWord(uint32_t word) { chainPacket(Word{word}); }
 
-void chainFlatQuad(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
-    chainPacket(FlatQuad{command(FlatQuad::kCode, colour), xy(x0, y0), xy(x1, y0), xy(x0, y1), xy(x1, y1)});
+void chainFlatQuad(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour, bool semiTransparent) {
+    chainPacket(FlatQuad{command(FlatQuad::kCode, colour) | (semiTransparent ? kSemiTransparent : 0), xy(x0, y0),
+                         xy(x1, y0), xy(x0, y1), xy(x1, y1)});
 }
 
 void chainLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {

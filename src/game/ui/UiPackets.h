@@ -45,7 +45,7 @@ uint8_t spriteCode();
 
 void chainWord(uint32_t word);
 // A flat quad with corners (x0, y0), (x1, y0), (x0, y1), (x1, y1).
-void chainFlatQuad(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour);
+void chainFlatQuad(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour, bool semiTransparent = false);
 void chainLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour);
 void chainRectangle(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, bool semiTransparent);
 // Any size: GP0 0x64 (0x66 semi-transparent) modulated by the colour, or

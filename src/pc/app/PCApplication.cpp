@@ -1,5 +1,6 @@
 #include "PCApplication.h"
 
+#include "FatalError.h"
 #include "Letterbox.h"
 
 #include <pc/gl/ShaderProgram.h>
@@ -22,12 +23,6 @@ constexpr const char* kBindingsPath = "assets/input_bindings.json";
 constexpr SDL_Scancode kTurboKey = SDL_SCANCODE_TAB;
 constexpr SDL_Scancode kOverlayKey = SDL_SCANCODE_F6;
 constexpr SDL_Scancode kCrtKey = SDL_SCANCODE_F7;
-
-// A modal box on a display nobody looks at would hang the run.
-bool hasInteractiveDisplay() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0;
-}
 
 }  // namespace
 
@@ -126,10 +121,8 @@ PCApplication::PCApplication() {
     crtEnabled = true;
 
     registerPadActions();
-    loadBindingsOrDefaults(actionMapping, kBindingsPath, [this](const std::string& error) {
-        std::printf("[ERROR] %s\n", error.c_str());
-        if (hasInteractiveDisplay()) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Error", error.c_str(), window);
-    });
+    loadBindingsOrDefaults(actionMapping, kBindingsPath,
+                           [this](const std::string& error) { reportError(error, window); });
 
     if (!audioManager.init()) throw std::runtime_error("failed to init audio device");
     trackerMusicPlayer.init();

@@ -1,6 +1,9 @@
 #include "JsonDocument.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
+#include <stdexcept>
 
 JsonDocument JsonDocument::load(const std::filesystem::path& path) {
     JsonDocument doc;
@@ -11,7 +14,12 @@ JsonDocument JsonDocument::load(const std::filesystem::path& path) {
     }
     // Stream extraction stops after the first complete value; trailing text
     // is never looked at.
-    in >> doc.rootValue;
+    try {
+        in >> doc.rootValue;
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's message holds the line and column, not the file.
+        throw std::runtime_error(fmt::format("{}: {}", path.string(), e.what()));
+    }
     doc.path = path;
     return doc;
 }

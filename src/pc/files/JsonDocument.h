@@ -12,7 +12,7 @@ public:
     explicit JsonDocument(nlohmann::json&& value) : rootValue(std::move(value)) { value = nullptr; }
 
     // Never throws for a missing file (opened() is false then); a syntax
-    // error comes out as the library's parse error.
+    // error throws std::runtime_error naming the file, the line and the column.
     static JsonDocument load(const std::filesystem::path& path);
 
     JsonValue root() const { return JsonValue(&rootValue, path.string()); }

@@ -16,7 +16,7 @@ namespace {
 // Runs one section reader, putting the section's name in front of whatever
 // it reports.
 template <typename Read>
-void readSection(const char* prefix, Read&& read) {
+void readSection(const std::string& prefix, Read&& read) {
     try {
         read();
     } catch (const std::exception& e) {
@@ -35,8 +35,10 @@ void ActionMapping::loadBindings(const std::filesystem::path& path) {
     // half-way leaves nothing behind for the caller's fallback to mix with.
     KeyboardInput fileKeyboard;
     GamepadInput fileGamepad;
-    readSection("Loading keyboard mapping: ", [&] { fileKeyboard.loadBindings(root.child("keyboard"), *this); });
-    readSection("Loading gamepad mapping: ", [&] { fileGamepad.loadBindings(root.child("gamepad"), *this); });
+    const std::string file = path.string();
+    readSection(file + ": Loading keyboard mapping: ",
+                [&] { fileKeyboard.loadBindings(root.child("keyboard"), *this); });
+    readSection(file + ": Loading gamepad mapping: ", [&] { fileGamepad.loadBindings(root.child("gamepad"), *this); });
     keyboard.appendBindings(fileKeyboard);
     gamepad.appendBindings(fileGamepad);
 }

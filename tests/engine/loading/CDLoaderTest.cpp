@@ -241,7 +241,7 @@ TEST_F(LoaderTest, ErrorsLeaveTheRequestAtTheFront) {
          "[!] Load texture from empty.tim\n[!] Failed to load file from empty.tim: doesn't exist?\n"},
         {"tall.tim", "tall.tim: the texture could not be placed in video memory",
          "[!] Load texture from tall.tim\n[!] Uploading texture 'tall.tim' to VRAM\n"
-         "[ERROR]: textures with height > 256 are not supported\n"},
+         "[ERROR] tall.tim: textures with height > 256 are not supported\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +324,7 @@ TEST_F(LoaderTest, CachedNamesKeepTheirFirstEntry) {
     const CachedTexture& texture = cache.textures.at(hashName("t.tim"));
     EXPECT_EQ(texture.texture, *vram.findTexture(40));
     EXPECT_FALSE(texture.persistent);
-    EXPECT_NE(printed.find("[ERROR] texture with this id was already uploaded"), std::string::npos);
+    EXPECT_NE(printed.find("texture with this id was already uploaded"), std::string::npos);
 }
 
 TEST_F(LoaderTest, ASecondSongReplacesTheFirst) {

@@ -94,19 +94,19 @@ std::vector<PlacementCase> placementCases() {
         {"the lower page row sets bit 4", wholePages(11), image(1, 4, 16, 64), 255, {0x235, 0, 0, 64, 64},
          {{320, 256, 16, 64}}, ""},
         {"no free cell", wholePages(22), image(1, 4, 16, 64), 255, {}, {},
-         "[ERROR] failed to find free space for a texture of size (64, 64)\n"},
+         "[ERROR] t.tim: failed to find free space for a texture of size (64, 64)\n"},
         {"too tall for automatic placement", {}, image(1, 4, 16, 300), 255, {}, {},
-         "[ERROR]: textures with height > 256 are not supported\n"},
+         "[ERROR] t.tim: textures with height > 256 are not supported\n"},
         {"wider than two pages", {}, image(1, 8, 129, 16), 255, {}, {},
-         "[ERROR]: only with 256x256 max 8bit textures are supported\n"},
+         "[ERROR] t.tim: only with 256x256 max 8bit textures are supported\n"},
         {"a forced page takes the page's origin", {}, image(1, 4, 16, 16), 31, {0x23F, 0, 0, 64, 16},
          {{960, 256, 16, 16}}, ""},
         {"a forced page outside 0-31", {}, image(1, 4, 16, 16), 32, {}, {},
-         "[ERROR] forced texture page 32 is out of range 0-31\n"},
+         "[ERROR] t.tim: forced texture page 32 is out of range 0-31\n"},
         {"a forced two-page image at the end of a row", {}, image(1, 8, 100, 16), 15, {}, {},
-         "[ERROR] a texture two pages wide does not fit on page 15\n"},
+         "[ERROR] t.tim: a texture two pages wide does not fit on page 15\n"},
         {"a forced image taller than a page", {}, image(1, 4, 16, 257), 28, {}, {},
-         "[ERROR]: textures with height > 256 are not supported\n"},
+         "[ERROR] t.tim: textures with height > 256 are not supported\n"},
         {"one 4-bit table: id 0, 16 entries", {}, image(1, 4, 16, 64, {Table{0, 0x7FFF}}), 255,
          {0x225, 0, 0, 64, 64, 0, 16}, {{320, 0, 16, 64}, {0, 0, 16, 1}}, ""},
         {"the 21st table goes to the next line", twentyTables, image(1, 4, 16, 64, {Table{1}}), 255,
@@ -206,7 +206,7 @@ TEST(VramManager, UploadingAnIdTwiceReturnsTheFirstPlacement) {
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(second, first);
     EXPECT_TRUE(store.uploads.empty());
-    EXPECT_NE(printed.find("[!] Uploading texture 'b.tim' to VRAM\n[ERROR] texture with this id was already uploaded\n"),
+    EXPECT_NE(printed.find("[!] Uploading texture 'b.tim' to VRAM\n[ERROR] b.tim: texture with this id was already uploaded\n"),
               std::string::npos);
 }
 
@@ -321,6 +321,19 @@ TEST(VramManager, RejectedUploadsAreErrors) {
               "video memory rejected an upload of 16 x 16 at (320, 0)");
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(vram.pages[5].mask, 0);
+}
+
+// A colour table whose upload is refused keeps no slot: the same table goes
+// into the first slot once the memory takes it.
+TEST(VramManager, ARefusedColourTableLeavesItsSlotFree) {
+    VramManager vram;
+    bool refuse = true;
+    vram.uploadTarget = [&](eastl::span<const uint16_t>, const VramRect&) { return !refuse; };
+    const eastl::vector<uint16_t> table(16, 0x7FFF);
+    EXPECT_FALSE(errorOf([&] { ClutAllocator::allocate(vram, table, true); }).empty());
+    EXPECT_TRUE(vram.clutRegions.front().freeSlots[0]);
+    refuse = false;
+    EXPECT_EQ(ClutAllocator::allocate(vram, table, true), 0x00100000u | ClutAllocator::clutId(0, 0));
 }
 
 }  // namespace

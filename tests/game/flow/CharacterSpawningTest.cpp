@@ -7,6 +7,7 @@
 
 #include <characters/ai/WanderBehaviour.h>
 #include <engine/core/Random.h>
+#include <engine/level/GameplayScene.h>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,23 @@ TEST_F(CharacterSpawningTest, EachTypeGetsItsModelClipsAndSettings) {
             EXPECT_EQ(part.enabled, !hidden) << part.mesh->name.hash;
         }
     }
+}
+
+// A type whose model the level did not load is refused with its error line:
+// no character without a model stands in the level answering to its tag.
+TEST_F(CharacterSpawningTest, ATypeWhoseModelIsNotLoadedIsRefusedAndTheLevelGoesOn) {
+    game().resourceCache.models.erase(hashName("sefa_kama.fm"));
+    spawn("ToriNpc", "Tori");
+    harness.clearLog();
+    harness.capturing([&] { spawn("SefaKamaTwin", "Kama"); });
+    EXPECT_TRUE(harness.logged("[ERROR] spawnCharacter: model sefa_kama.fm is not loaded\n")) << harness.log();
+    ASSERT_EQ(game().characters.size(), 1u);
+    EXPECT_EQ(game().characters.back().tag, StringHash("Tori"));
+    EXPECT_THROW(GameplayScene::getNPC(game().characters, hashName("Kama"), "Kama"), std::runtime_error);
+    // The next one is spawned whole.
+    spawn("YukiOnna", "Yuki");
+    EXPECT_EQ(game().characters.size(), 2u);
+    EXPECT_TRUE(game().characters.back().hasModel);
 }
 
 TEST_F(CharacterSpawningTest, TheFirstUserSharesTheCachedMeshesAndLaterOnesOwnCopies) {

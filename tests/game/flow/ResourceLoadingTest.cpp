@@ -153,6 +153,9 @@ TEST_F(ResourceLoadingTest, ALevelLoadReadsTheLevelThenItsTexturesAndModels) {
               (std::vector<std::string>{"[ALLOC] heap before level clear: 0", "[ALLOC] heap after level clear: 0",
                                         "FILES TO LOAD: 1", "[!] Load level from korum_bw.lvl",
                                         "[ALLOC] heap before Level::load: 0", "[ALLOC] heap after Level::load: 0",
+                                        // The level's script queues its own sounds first.
+                                        "[!] Load sound from sounds/kv_bw_music.vag",
+                                        "[!] Load sound from sounds/kv_toilet.vag",
                                         "[!] Load texture from textures/korum_bw/ground.tim",
                                         "[!] Load texture from textures/korum_bw/wood.tim",
                                         "[!] Load texture from textures/korum_bw/cloth.tim",
@@ -208,7 +211,8 @@ TEST_F(ResourceLoadingTest, EvictedTexturesGiveTheirVideoMemoryBack) {
     EXPECT_EQ(freed, int(kHouseTextures.size()));
     // The house's space serves the snow world and then the house again.
     load("korum");
-    EXPECT_EQ(freed, int(kHouseTextures.size() + 3));
+    // Its three textures and the ground tile set its script adds.
+    EXPECT_EQ(freed, int(kHouseTextures.size() + 4));
     for (const std::string& name : kHouseTextures)
         EXPECT_TRUE(game().resourceCache.textures.at(hashName(name.c_str())).texture.placed()) << name;
 }

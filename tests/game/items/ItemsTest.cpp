@@ -46,11 +46,7 @@ protected:
         ADD_FAILURE() << name << " not in the model";
         return false;
     }
-    size_t played(const std::string& file) {
-        size_t n = 0;
-        for (const std::string& f : audio->played) n += f.find(file) != std::string::npos;
-        return n;
-    }
+    size_t played(const std::string& file) { return audio->timesPlayedMatching(file); }
 
     GameHarness harness;
     std::unique_ptr<RecordingAudioManager> audio;

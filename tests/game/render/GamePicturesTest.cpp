@@ -45,7 +45,6 @@ TEST_F(GamePicturesTest, HouseWithThePlayerAnNpcAndTheirShadows) {
 
 TEST_F(GamePicturesTest, SnowWorldWithFallingSnow) {
     start("korum_sw");
-    game().snowEmitter.enabled = true;
     // Looking a little up, over the snow field she arrives facing.
     game().followPitch = 40;
     harness.step(90);

@@ -25,8 +25,19 @@ TEST(JsonDocument, MissingFileIsNotAnException) {
 TEST(JsonDocument, TrailingTextIsIgnoredButCommentsFail) {
     JsonDocument doc = loadText("trailing.json", R"({"a": 1} this is never read)");
     EXPECT_TRUE(doc.root().has("a"));
-    EXPECT_THROW(loadText("comment.json", "// note\n{}"), nlohmann::json::parse_error);
-    EXPECT_THROW(loadText("empty.json", ""), nlohmann::json::parse_error);
+    EXPECT_THROW(loadText("comment.json", "// note\n{}"), std::runtime_error);
+    EXPECT_THROW(loadText("empty.json", ""), std::runtime_error);
+}
+
+TEST(JsonDocument, ASyntaxErrorNamesTheFileLineAndColumn) {
+    try {
+        loadText("broken.json", "{\n  \"a\": 1,\n  \"b\" 2\n}");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("broken.json: "), std::string::npos) << text;
+        EXPECT_NE(text.find("parse error at line 3"), std::string::npos) << text;
+    }
 }
 
 TEST(JsonValue, ErrorsNameTheDottedPath) {

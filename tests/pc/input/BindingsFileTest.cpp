@@ -43,67 +43,67 @@ TEST_F(BindingsFileFixture, ErrorsNameThePlaceAndLeaveNoBindingBehind) {
         std::string text;
         std::string error;
     } cases[] = {
-        {"no sections", "{}", "Loading keyboard mapping: {path} doesn't have a key keyboard"},
-        {"no gamepad section", "{" + kKeyboardOk + "}", "Loading gamepad mapping: {path} doesn't have a key gamepad"},
+        {"no sections", "{}", "{path}: Loading keyboard mapping: {path} doesn't have a key keyboard"},
+        {"no gamepad section", "{" + kKeyboardOk + "}", "{path}: Loading gamepad mapping: {path} doesn't have a key gamepad"},
         {"keyboard without action", R"({"keyboard": {}, )" + kGamepadOk + "}",
-         "Loading keyboard mapping: {path}.keyboard doesn't have a key action"},
+         "{path}: Loading keyboard mapping: {path}.keyboard doesn't have a key action"},
         {"keyboard section not an object", R"({"keyboard": [], )" + kGamepadOk + "}",
-         "Loading keyboard mapping: {path}.keyboard doesn't have a key action"},
+         "{path}: Loading keyboard mapping: {path}.keyboard doesn't have a key action"},
         {"unknown key", R"({"keyboard": {"action": {"Cross": ["Z", "NOPE"]}}, )" + kGamepadOk + "}",
-         "Loading keyboard mapping: value not found for string \"NOPE\""},
+         "{path}: Loading keyboard mapping: value not found for string \"NOPE\""},
         {"key name in lower case", R"({"keyboard": {"action": {"Cross": ["z"]}}, )" + kGamepadOk + "}",
-         "Loading keyboard mapping: value not found for string \"z\""},
+         "{path}: Loading keyboard mapping: value not found for string \"z\""},
         {"action in lower case", R"({"keyboard": {"action": {"cross": ["Z"]}}, )" + kGamepadOk + "}",
-         "Loading keyboard mapping: ActionMapping: action 'cross' was not registered"},
+         "{path}: Loading keyboard mapping: ActionMapping: action 'cross' was not registered"},
         {"action written as an array", R"({"keyboard": {"action": [["Z"]]}, )" + kGamepadOk + "}",
-         "Loading keyboard mapping: ActionMapping: action '0' was not registered"},
+         "{path}: Loading keyboard mapping: ActionMapping: action '0' was not registered"},
         {"key list holds a number", R"({"keyboard": {"action": {"Cross": [5]}}, )" + kGamepadOk + "}",
-         "Loading keyboard mapping: [json.exception.type_error.302] type must be string, but is number"},
+         "{path}: Loading keyboard mapping: [json.exception.type_error.302] type must be string, but is number"},
         {"axisButton element without key",
          R"({"keyboard": {"action": {}, "axisButton": [{"tag": "LeftStickX", "scale": 1}]}, )" + kGamepadOk + "}",
-         "Loading keyboard mapping: can't get field 'key' from '{path}.keyboard.axisButton[0]': " + missing},
+         "{path}: Loading keyboard mapping: can't get field 'key' from '{path}.keyboard.axisButton[0]': " + missing},
         {"axisButton element that is a number", R"({"keyboard": {"action": {}, "axisButton": [3]}, )" + kGamepadOk + "}",
-         "Loading keyboard mapping: can't get field 'key' from '{path}.keyboard.axisButton[0]': " + missing},
+         "{path}: Loading keyboard mapping: can't get field 'key' from '{path}.keyboard.axisButton[0]': " + missing},
         {"missing member before unknown name",
          R"({"keyboard": {"action": {}, "axisButton": [{"key": "A", "tag": "LeftStickX", "scale": 1}, {"key": "NOPE"}]}, )" +
              kGamepadOk + "}",
-         "Loading keyboard mapping: can't get field 'tag' from '{path}.keyboard.axisButton[1]': " + missing},
+         "{path}: Loading keyboard mapping: can't get field 'tag' from '{path}.keyboard.axisButton[1]': " + missing},
         {"scale of the wrong type",
          R"({"keyboard": {"action": {}, "axisButton": [{"key": "A", "tag": "LeftStickX", "scale": "1"}]}, )" +
              kGamepadOk + "}",
-         "Loading keyboard mapping: can't get field 'scale' from '{path}.keyboard.axisButton[0]': "
+         "{path}: Loading keyboard mapping: can't get field 'scale' from '{path}.keyboard.axisButton[0]': "
          "[json.exception.type_error.302] type must be number, but is string"},
         {"unknown axis tag",
          R"({"keyboard": {"action": {}, "axisButton": [{"key": "A", "tag": "StickX", "scale": 1}]}, )" + kGamepadOk +
              "}",
-         "Loading keyboard mapping: ActionMapping: action 'StickX' was not registered"},
+         "{path}: Loading keyboard mapping: ActionMapping: action 'StickX' was not registered"},
         // The keyboard section is good, but a failing file is taken back whole.
         {"gamepad without axis", R"({"keyboard": {"action": {"Cross": ["Z"]}}, "gamepad": {"action": {}}})",
-         "Loading gamepad mapping: {path}.gamepad doesn't have a key axis"},
+         "{path}: Loading gamepad mapping: {path}.gamepad doesn't have a key axis"},
         {"gamepad without action", "{" + kKeyboardOk + R"(, "gamepad": {"axis": []}})",
-         "Loading gamepad mapping: {path}.gamepad doesn't have a key action"},
+         "{path}: Loading gamepad mapping: {path}.gamepad doesn't have a key action"},
         {"button name with a sign", "{" + kKeyboardOk + R"(, "gamepad": {"action": {"Up": ["DPAD_UP+"]}, "axis": []}})",
-         "Loading gamepad mapping: value not found for string \"DPAD_UP\""},
+         "{path}: Loading gamepad mapping: value not found for string \"DPAD_UP\""},
         {"a sign alone", "{" + kKeyboardOk + R"(, "gamepad": {"action": {"Up": ["-"]}, "axis": []}})",
-         "Loading gamepad mapping: value not found for string \"\""},
+         "{path}: Loading gamepad mapping: value not found for string \"\""},
         {"an empty entry", "{" + kKeyboardOk + R"(, "gamepad": {"action": {"Up": [""]}, "axis": []}})",
-         "Loading gamepad mapping: value not found for string \"\""},
+         "{path}: Loading gamepad mapping: value not found for string \"\""},
         {"axis name as a button", "{" + kKeyboardOk + R"(, "gamepad": {"action": {"L2": ["LEFT_TRIGGER"]}, "axis": []}})",
-         "Loading gamepad mapping: value not found for string \"LEFT_TRIGGER\""},
+         "{path}: Loading gamepad mapping: value not found for string \"LEFT_TRIGGER\""},
         {"axis element without tag",
          "{" + kKeyboardOk +
              R"(, "gamepad": {"action": {}, "axis": [{"axis": "LEFTX", "tag": "LeftStickX"}, {"axis": "LEFTY"}]}})",
-         "Loading gamepad mapping: can't get field 'tag' from '{path}.gamepad.axis[1]': " + missing},
+         "{path}: Loading gamepad mapping: can't get field 'tag' from '{path}.gamepad.axis[1]': " + missing},
         {"unknown axis", "{" + kKeyboardOk + R"(, "gamepad": {"action": {}, "axis": [{"axis": "LEFT", "tag": "LeftStickX"}]}})",
-         "Loading gamepad mapping: value not found for string \"LEFT\""},
+         "{path}: Loading gamepad mapping: value not found for string \"LEFT\""},
         {"gamepad axisButton without scale",
          "{" + kKeyboardOk +
              R"(, "gamepad": {"action": {}, "axis": [], "axisButton": [{"button": "SOUTH", "tag": "LeftStickX"}]}})",
-         "Loading gamepad mapping: can't get field 'scale' from '{path}.gamepad.axisButton[0]': " + missing},
+         "{path}: Loading gamepad mapping: can't get field 'scale' from '{path}.gamepad.axisButton[0]': " + missing},
         {"gamepad axisButton with an unknown button",
          "{" + kKeyboardOk +
              R"(, "gamepad": {"action": {}, "axis": [], "axisButton": [{"button": "MISC1", "tag": "LeftStickX", "scale": 1}]}})",
-         "Loading gamepad mapping: value not found for string \"MISC1\""},
+         "{path}: Loading gamepad mapping: value not found for string \"MISC1\""},
     };
     for (const Case& c : cases) {
         ActionMapping fresh;
@@ -118,11 +118,11 @@ TEST_F(BindingsFileFixture, FileThatCannotBeReadOrParsed) {
     EXPECT_EQ(loadError(), "failed to load input mapping from {path}");
     write("");
     const std::string empty = loadError();
-    EXPECT_EQ(empty.rfind("[json.exception.parse_error.101]", 0), 0u) << empty;
+    EXPECT_EQ(empty.rfind("{path}: [json.exception.parse_error.101] parse error at line 1, column 1", 0), 0u) << empty;
     write("{} // a comment\n");  // trailing text after the first value is never read
-    EXPECT_EQ(loadError(), "Loading keyboard mapping: {path} doesn't have a key keyboard");
+    EXPECT_EQ(loadError(), "{path}: Loading keyboard mapping: {path} doesn't have a key keyboard");
     write("// a comment\n{}");
-    EXPECT_EQ(loadError().rfind("[json.exception.parse_error.101]", 0), 0u);
+    EXPECT_EQ(loadError().rfind("{path}: [json.exception.parse_error.101] parse error at line 1, column 1", 0), 0u);
     EXPECT_TRUE(hasNoBindings(m));
 }
 
@@ -215,11 +215,11 @@ TEST_F(BindingsFileFixture, StartUpFallsBackToTheDefaultsWhenTheFileFails) {
         {"no file", nullptr, "", notFound, true},
         {"unknown key after a good one",
          R"({"keyboard": {"action": {"Cross": ["M"], "Circle": ["NOPE"]}}, "gamepad": {"action": {}, "axis": []}})",
-         "Loading keyboard mapping: value not found for string \"NOPE\"", "", true},
+         "{path}: Loading keyboard mapping: value not found for string \"NOPE\"", "", true},
         {"bad gamepad section after a good keyboard",
          R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {}}})",
-         "Loading gamepad mapping: {path}.gamepad doesn't have a key axis", "", true},
-        {"empty file", "", "[json.exception.parse_error.101]", "", true},
+         "{path}: Loading gamepad mapping: {path}.gamepad doesn't have a key axis", "", true},
+        {"empty file", "", "{path}: [json.exception.parse_error.101] parse error at line 1", "", true},
         // A folder counts as a file that exists; reading it fails in the stream.
         {"a folder at the path", "/", "*", "", true},
         {"good file", R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {}, "axis": []}})", "", "",
@@ -245,7 +245,7 @@ TEST_F(BindingsFileFixture, StartUpFallsBackToTheDefaultsWhenTheFileFails) {
         } else {
             ASSERT_EQ(reports.size(), 1u) << c.what;
             std::string reported = reports[0];
-            if (const size_t at = reported.find(path.string()); at != std::string::npos)
+            for (size_t at; (at = reported.find(path.string())) != std::string::npos;)
                 reported.replace(at, path.string().size(), "{path}");
             if (c.reported != "*") EXPECT_EQ(reported.substr(0, c.reported.size()), c.reported) << c.what;
             EXPECT_FALSE(reported.empty()) << c.what;

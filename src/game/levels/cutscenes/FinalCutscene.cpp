@@ -8,6 +8,7 @@
 
 #include <engine/core/StringTable.h>
 #include <game/actions/ActionListBuilder.h>
+#include <game/camera/PoseLook.h>
 #include <pc/Audio/SoundEffectVoices.h>
 
 namespace {
@@ -23,8 +24,6 @@ const StringHash kCompletedText = "COMPLETED_THE_DEMO";
 constexpr int32_t kTurnSpeed = 2048;
 constexpr int32_t kPoseBlend = 246;
 constexpr int32_t kIdleBlend = 123;
-constexpr int32_t kLookAbove = 614;
-constexpr Angle kPoseHeadPitch = -123;
 constexpr uint16_t kMusicTop = 8191;
 constexpr int32_t kMusicFade = 8192;
 
@@ -54,13 +53,7 @@ void Game::playFinalCutsceneKV() {
     builder.doFunc([this] {
         player.animator.setAnimationBlend(kCameraPose, kPoseBlend);
         showHandPeace(player, true);
-        player.lookAtActive = 1;
-        player.lookAtEnabled = 1;
-        player.lookAtFixed = 1;
-        player.lookAtPoint = camera.position + psyqo::Vec3::fromRaw(0, kLookAbove, 0);
-        player.lookAtRotation = Quaternion{};
-        player.headYaw = 0;
-        player.headPitch = kPoseHeadPitch;
+        lookAtCameraForPose(player, camera);
         playSFX(SoundHandle(sounds.transform), 0, kFullVolume, false);
         startSparkleRing(*this);
         kalimba.voice = playSFX(SoundHandle(houseSounds.kalimba), 0, kFullVolume, true);

@@ -26,10 +26,7 @@ protected:
     void TearDown() override { audio.reset(); }
     Game& game() { return harness.game(); }
     StaticObject& egg(StringHash tag) { return game().level.getObjectByTag(tag.hash, tag.text); }
-    size_t played(const std::string& file) const {
-        return size_t(std::count_if(audio->played.begin(), audio->played.end(),
-                                    [&](const std::string& f) { return f.find(file) != std::string::npos; }));
-    }
+    size_t played(const std::string& file) const { return audio->timesPlayedMatching(file); }
     // Wears the effect and lays its egg with L2; the egg's lowest and
     // highest pitch on the way.
     void lay(KV::Item item) {

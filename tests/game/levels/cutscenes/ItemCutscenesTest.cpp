@@ -25,10 +25,7 @@ protected:
     }
     void TearDown() override { audio.reset(); }
     Game& game() { return harness.game(); }
-    size_t played(const std::string& file) const {
-        return size_t(std::count_if(audio->played.begin(), audio->played.end(),
-                                    [&](const std::string& f) { return f.find(file) != std::string::npos; }));
-    }
+    size_t played(const std::string& file) const { return audio->timesPlayedMatching(file); }
     // Steps until the notice is fully typed out.
     void typeOut() {
         for (int i = 0; i < 120 && !fullyShown(); ++i) harness.step();

@@ -26,10 +26,7 @@ protected:
     }
     void TearDown() override { audio.reset(); }
     Game& game() { return harness.game(); }
-    size_t played(const std::string& file) const {
-        return size_t(std::count_if(audio->played.begin(), audio->played.end(),
-                                    [&](const std::string& f) { return f.find(file) != std::string::npos; }));
-    }
+    size_t played(const std::string& file) const { return audio->timesPlayedMatching(file); }
     // Circle, then the cutscene to its end; the frames it played.
     int transform() {
         harness.press("Circle");

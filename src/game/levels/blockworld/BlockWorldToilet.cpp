@@ -1,0 +1,117 @@
+// The toilet of the block world: the player walks into the stall, the door
+// shuts behind them, the scene darkens, the toilet flushes, and the player
+// walks out again while the camera returns behind them.
+#include "BlockWorldLevelScript.h"
+
+#include <game/Game.h>
+#include <game/actions/ActionListBuilder.h>
+
+#include <engine/view/Fog.h>
+#include <pc/Audio/SoundEffectVoices.h>
+#include <pc/gte/Gte.h>
+
+namespace {
+
+using actions::FinalAngle;
+
+constexpr StringHash kToiletDoor = "ToiletDoor";
+constexpr uint16_t kProjectionDistance = 250;
+// The door leaf swings a quarter turn and a little more: 2458 >> 2.
+constexpr int32_t kDoorSwing = 2458;
+constexpr int32_t kDark = 3000;
+constexpr int32_t kTurnSpeed = 8192;
+
+constexpr Fixed seconds(int32_t raw) { return Fixed::fromRaw(raw); }
+psyqo::Vec3 at(int32_t x, int32_t z) { return psyqo::Vec3::fromRaw(x, 0, z); }
+CameraTransform pose(int32_t x, int32_t y, int32_t z, Angle pitch, Angle yaw) {
+    return {psyqo::Vec3::fromRaw(x, y, z), {pitch, yaw}};
+}
+
+int32_t nearestWhole(int64_t raw4096) { return int32_t(raw4096 >= 0 ? (raw4096 + 2048) / 4096 : -((-raw4096 + 2048) / 4096)); }
+
+void setDoorYaw(Game& game, Angle yaw) {
+    StaticObject& door = game.level.getObjectByTag(kToiletDoor.hash, kToiletDoor.text);
+    door.yaw = yaw;
+    Matrix33::fromAngles(door.rotation, door.yaw, door.pitch);
+}
+
+void openDoor(actions::ActionListBuilder& builder, Game* g, Fixed time) {
+    builder.lerp([g](Fixed t) { setDoorYaw(*g, (t.raw() * -kDoorSwing / 4096) >> 2); }, time);
+}
+void closeDoor(actions::ActionListBuilder& builder, Game* g, Fixed time) {
+    builder.lerp([g](Fixed t) { setDoorYaw(*g, ((t.raw() * kDoorSwing / 4096) - kDoorSwing) >> 2); }, time);
+}
+
+void playDoorSound(int32_t sound) { playSFX(SoundHandle(sound), 0, kFullVolume, true); }
+
+}  // namespace
+
+void BlockWorldLevelScript::playToiletCutscene() {
+    Game& game = *this->game;
+    Game* g = &game;
+    const int32_t flush = toiletSound;
+    CharacterObject& player = game.player;
+    actions::ActionListBuilder builder(game, "toilet");
+
+    builder.doFunc([g] {
+        gte.H = kProjectionDistance;
+        g->followProjection = Fixed::fromInt(kProjectionDistance);
+        g->player.goToIdle();
+        g->playerControl = false;
+        g->followCamera = false;
+        g->collisionEnabled = false;
+    });
+    builder.parallelBegin();
+    builder.goTo(player, at(-53245, -20632), FinalAngle::fromRaw(-809));
+    builder.moveCamera(pose(-53432, 1910, -19295, 236, 1024), seconds(4096));
+    builder.parallelEnd();
+    builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
+    openDoor(builder, g, seconds(1638));
+
+    builder.parallelBegin();
+    builder.goTo(player, at(-53470, -21299), FinalAngle::fromRaw(1024));
+    builder.lerp(
+        [](Fixed t) {
+            fogDepthOffset = nearestWhole(int64_t(t.raw()) * kDark);
+            fogColor = 0;
+        },
+        seconds(2867));
+    builder.parallelEnd();
+    closeDoor(builder, g, seconds(3277));
+    builder.doFunc([g] {
+        playDoorSound(g->sounds.door_close);
+        g->player.yaw = 0;
+    });
+    builder.delay(seconds(4096));
+    builder.doFunc([flush] { playSFX(SoundHandle(flush), 0, kFullVolume, true); });
+    builder.delay(seconds(40960));
+
+    builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
+    openDoor(builder, g, seconds(1638));
+    builder.parallelBegin();
+    builder.lerp(
+        [](Fixed t) {
+            fogDepthOffset = kDark - nearestWhole(int64_t(t.raw()) * kDark);
+            fogColor = 0;
+        },
+        seconds(3686));
+    builder.goTo(player, at(-53320, -20529), FinalAngle::fromRaw(0));
+    builder.parallelEnd();
+    builder.rotateTowards(player, -512, kTurnSpeed);
+    builder.rotateTowards(player, 1024, kTurnSpeed);
+    closeDoor(builder, g, seconds(3277));
+    builder.doFunc([g] { playDoorSound(g->sounds.door_close); });
+
+    builder.parallelBegin();
+    builder.goTo(player, at(-53348, -20158), FinalAngle::fromRaw(0));
+    builder.moveCamera(pose(-53550, 839, -18850, 102, 973), seconds(6144));
+    builder.parallelEnd();
+    builder.doFunc([g] {
+        g->playerControl = true;
+        g->followCamera = true;
+        g->collisionEnabled = true;
+        g->followPitch = 102;
+        g->followYaw = 973;
+    });
+    Game::playActionList(builder.takeList());
+}

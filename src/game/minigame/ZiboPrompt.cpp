@@ -1,0 +1,43 @@
+// The console's yes/no prompt: Up and Down move the choice, Cross takes it.
+// Playing starts the cutscene that sits the player down at the console;
+// either way the instruction music fades out and gameplay resumes.
+#include <game/Game.h>
+
+#include <game/screens/MenuSound.h>
+
+#include <pc/input/PadManager.h>
+
+namespace {
+
+using Pad = PadManager;
+
+// The sliding legend starts 8 pixels right and slides in when "play" is
+// chosen, and slides out to the left for "do not play".
+constexpr Fixed kSlideStart = Fixed::fromInt(8);
+constexpr uint16_t kMusicFadeTime = 4096;
+
+}  // namespace
+
+void Game::processPromptInput() {
+    const bool wasDeclining = prompt.choice != 0;
+    // Up and Down both toggle, so pressing them together changes nothing.
+    if (Pad::wasButtonPressed(Pad::Up)) prompt.choice = prompt.choice == 0 ? 1 : 0;
+    if (Pad::wasButtonPressed(Pad::Down)) prompt.choice = prompt.choice == 0 ? 1 : 0;
+
+    if (Pad::wasButtonPressed(Pad::Cross)) {
+        setVoiceFade(prompt.musicVoice, false, 0, kFullVolume, kMusicFadeTime);
+        playMenuSound(sounds.cursor_select);
+        gameState = GameState::Gameplay;
+        if (prompt.choice == 0) playZiboStartCutscene();
+        return;
+    }
+    if (wasDeclining == (prompt.choice != 0)) return;
+    playMenuSound(sounds.cursor_move);
+    if (prompt.choice == 0) {
+        prompt.slide = kSlideStart;
+        prompt.slideMode = 0;
+    } else {
+        prompt.slide = Fixed();
+        prompt.slideMode = 2;
+    }
+}

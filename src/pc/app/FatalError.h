@@ -1,0 +1,15 @@
+// How the program reports an error it cannot go on from: a log line, and a
+// message box when someone is looking at a display.
+#pragma once
+
+#include <SDL3/SDL.h>
+
+#include <string>
+
+// False on the offscreen and dummy video drivers (and with no video at all):
+// a modal box nobody can close would hang the run.
+bool hasInteractiveDisplay();
+
+// "[ERROR] message" on standard output, and the message in an error box
+// (over `window` when there is one) on an interactive display.
+void reportError(const std::string& message, SDL_Window* window);

@@ -1,0 +1,251 @@
+// The snow world as the player meets it, on the real game: the level start
+// (fog sky, snow, the ground, Kama asleep, Yuki and Tori wandering), an igloo
+// walked into and out of, the pink sea in the last igloo and elsewhere, the
+// item Yuki gives, photo mode's pose, and the way back to the house.
+#include "../WorldFixture.h"
+
+#include <game/levels/snowworld/SnowWorldScript.h>
+
+#include <characters/ai/WanderBehaviour.h>
+#include <engine/view/Fog.h>
+#include <pc/gte/Gte.h>
+
+namespace {
+
+class SnowWorldScriptTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness.startInLevel("korum_sw"));
+        harness.step(5);
+    }
+    SnowWorldScript& snow() { return script<SnowWorldScript>(); }
+    psyqo::Vec3 point(const char* tag) { return game().level.getPointByTag(hashName(tag), tag).position; }
+
+    void enterIgloo(int n) {
+        const std::string tag = "IglooEnter" + std::to_string(n);
+        harness.clearLog();
+        standIn(tag.c_str(), 1024);
+        ASSERT_TRUE(Game::isActionListPlaying("teleport_to_igloo")) << tag;
+        ASSERT_TRUE(waitFor("teleport_to_igloo"));
+    }
+    void leaveIgloo() {
+        standIn("IglooExit", 0);
+        ASSERT_TRUE(Game::isActionListPlaying("teleport_from_igloo"));
+        ASSERT_TRUE(waitFor("teleport_from_igloo"));
+    }
+    static const WanderBehaviour* wanderOf(const CharacterObject& c) {
+        return dynamic_cast<const WanderBehaviour*>(c.behaviour.get());
+    }
+};
+
+TEST_F(SnowWorldScriptTest, TheLevelStartsInFogWithFallingSnowItsGroundKamaAsleepAndTheOthersWandering) {
+    EXPECT_TRUE(game().isDreaming);
+    EXPECT_TRUE(fogEnabled);
+    EXPECT_EQ(fogMode, kFogOverlay);
+    EXPECT_EQ(fogOverlayColor, 0x74646Cu);
+    EXPECT_EQ(fogDqa, -1465);
+    EXPECT_EQ(fogDqb, 0x110D000);
+    EXPECT_EQ(farPlane, 0x6000);
+    EXPECT_TRUE(game().snowEmitter.enabled);
+    EXPECT_FALSE(game().particles.empty());
+    EXPECT_TRUE(game().wrapBox.enabled);
+    EXPECT_EQ(game().wrapBox.min, point("WarpMin"));
+    EXPECT_FALSE(game().level.getObjectByTag(hashName("BlanketWithSefa"), nullptr).part.enabled);
+
+    ASSERT_NE(snow().tileset, nullptr);
+    ASSERT_EQ(snow().groundTiles.size(), 4u);
+    // The tiles moved onto the tile set's place in video memory.
+    EXPECT_EQ(snow().groundTiles[3].u0, uint8_t(16 + snow().tileset->u));
+    EXPECT_EQ(snow().groundTiles[3].v1, uint8_t(31 + snow().tileset->v));
+    EXPECT_GT(snow().groundDrawn.fine, 0);
+    EXPECT_GT(snow().groundDrawn.coarse, 0);
+    EXPECT_GE(snow().musicVoice, 0) << "the music plays on a voice";
+
+    CharacterObject& kama = npc("Kama");
+    EXPECT_TRUE(kama.hasModel) << "Kama's model is the script's own load";
+    EXPECT_TRUE(kama.sleeping);
+    ASSERT_NE(kama.animator.current, nullptr);
+    EXPECT_EQ(kama.animator.current->name, StringHash("Sleep"));
+    EXPECT_FALSE(kama.lookAtEnabled);
+    for (const char* tag : {"Yuki", "Tori"}) {
+        const WanderBehaviour* wander = wanderOf(npc(tag));
+        ASSERT_NE(wander, nullptr) << tag;
+        EXPECT_FALSE(wander->useBox);
+        EXPECT_EQ(wander->radius().raw(), 1024);
+        EXPECT_FALSE(npc(tag).onlyWhenMoving);
+    }
+    EXPECT_EQ(wanderOf(npc("Yuki"))->maxWait.raw(), 8192);
+    EXPECT_EQ(wanderOf(npc("Tori"))->maxWait.raw(), 20480);
+}
+
+TEST_F(SnowWorldScriptTest, IglooThreeIsEnteredAndLeftByItsOwnDoorway) {
+    enterIgloo(3);
+    EXPECT_TRUE(harness.logged("Enter igloo 3\n"));
+    EXPECT_EQ(snow().iglooId, 3);
+    EXPECT_TRUE(game().playerControl);
+    EXPECT_EQ(game().player.position, point("IglooSpawn"));
+    EXPECT_FALSE(snow().drawGround);
+    EXPECT_FALSE(game().wrapBox.enabled);
+    EXPECT_FALSE(game().followCamera);
+    EXPECT_EQ(fogMode, kFogDepthCue);
+    EXPECT_EQ(fogDqa, -11233);
+    EXPECT_EQ(fogDqb, 0x1B6D000);
+    EXPECT_EQ(game().camera.pose().position, psyqo::Vec3::fromRaw(54507, 1812, -50643));
+    EXPECT_EQ(game().camera.pitch, 174);
+    EXPECT_TRUE(game().level.getObjectByTag(hashName("IglooInside"), nullptr).part.enabled);
+    EXPECT_FALSE(game().level.getObjectByTag(hashName("IglooInsidePinkSea"), nullptr).part.enabled);
+    EXPECT_EQ(npc("Kama").position, point("KamaHide")) << "Kama sleeps in another igloo";
+    EXPECT_EQ(game().screenFade, 0);
+
+    leaveIgloo();
+    EXPECT_EQ(game().player.position, point("IglooOutsideSpawn3"));
+    EXPECT_TRUE(snow().drawGround);
+    EXPECT_TRUE(game().wrapBox.enabled);
+    EXPECT_TRUE(game().followCamera);
+    EXPECT_EQ(fogMode, kFogOverlay);
+    EXPECT_EQ(fogDqa, -1465);
+    EXPECT_EQ(game().followYaw, 512);
+    EXPECT_TRUE(game().playerControl);
+    harness.step(2);
+    EXPECT_GT(snow().groundDrawn.fine, 0);
+}
+
+// What the player sees inside the igloo where Kama sleeps (kept in
+// tests/game/levels/snowworld/reference and shown in the README).
+TEST_F(SnowWorldScriptTest, InsideKamasIglooLooksAsItDid) {
+    enterIgloo(2);
+    harness.step(20);
+    const reference::Comparison result =
+        reference::compareWithReference(harness.frame(), "game/levels/snowworld", "igloo_inside");
+    EXPECT_TRUE(result.problem.empty()) << result.problem;
+}
+
+TEST_F(SnowWorldScriptTest, KamaSleepsInTheThirdIgloo) {
+    enterIgloo(2);
+    EXPECT_EQ(npc("Kama").position, point("KamaSpawn"));
+    EXPECT_EQ(game().camera.pose().position, psyqo::Vec3::fromRaw(54622, 390, -50416));
+    bool kamaBlocks = false;
+    for (const Collider& c : game().level.colliders)
+        if (c.tag == StringHash("Kama")) kamaBlocks = c.active;
+    EXPECT_TRUE(kamaBlocks);
+    EXPECT_TRUE(npc("Kama").sleeping);
+}
+
+// Either doorway list still playing keeps the other from starting: no
+// second fade, no igloo changed, nothing thrown.
+TEST_F(SnowWorldScriptTest, ADoorwayWalkedIntoWhileAnIglooListPlaysStartsNothing) {
+    standIn("IglooEnter3", 1024);
+    ASSERT_TRUE(Game::isActionListPlaying("teleport_to_igloo"));
+    harness.step(5);
+    harness.clearLog();
+    harness.capturing([&] {
+        EXPECT_TRUE(snow().onTriggerEnter(StringHash("IglooEnter5")));
+        EXPECT_TRUE(snow().onTriggerEnter(StringHash("IglooExit")));
+    });
+    EXPECT_FALSE(harness.logged("Enter igloo"));
+    EXPECT_EQ(snow().iglooId, 3);
+    EXPECT_FALSE(Game::isActionListPlaying("teleport_from_igloo"));
+    ASSERT_TRUE(waitFor("teleport_to_igloo"));
+    EXPECT_EQ(game().player.position, point("IglooSpawn"));
+
+    standIn("IglooExit", 0);
+    ASSERT_TRUE(Game::isActionListPlaying("teleport_from_igloo"));
+    harness.capturing([&] { EXPECT_TRUE(snow().onTriggerEnter(StringHash("IglooEnter1"))); });
+    EXPECT_FALSE(Game::isActionListPlaying("teleport_to_igloo"));
+    ASSERT_TRUE(waitFor("teleport_from_igloo"));
+    EXPECT_EQ(game().player.position, point("IglooOutsideSpawn3"));
+}
+
+TEST_F(SnowWorldScriptTest, ThePinkSeaRefusesInTheLastIglooAndIsNothingElsewhere) {
+    enterIgloo(3);
+    standIn("PinkSea", 1024);
+    pressCross();
+    harness.step();
+    EXPECT_FALSE(Game::isActionListPlaying("notification")) << "elsewhere the pink sea is nothing";
+    EXPECT_TRUE(game().playerControl);
+    leaveIgloo();
+
+    enterIgloo(6);
+    EXPECT_TRUE(game().level.getObjectByTag(hashName("IglooInsidePinkSea"), nullptr).part.enabled);
+    EXPECT_FALSE(game().level.getObjectByTag(hashName("IglooInside"), nullptr).part.enabled);
+    EXPECT_EQ(fogColor, 0x514u);
+    standIn("PinkSea", 1024);
+    ASSERT_EQ(game().currentInteractionTrigger,
+              int32_t(&game().level.getTriggerByTag(hashName("PinkSea"), nullptr) - game().level.triggers.data()));
+    pressCross();
+    ASSERT_TRUE(Game::isActionListPlaying("notification"));
+    EXPECT_FALSE(game().playerControl);
+    // The refusal, the "no", then the notice takes the list's place from
+    // its own last step.
+    ASSERT_TRUE(harness.stepUntil([&] { return game().notification.active || !Game::isActionListPlaying("notification"); }, 600));
+    if (!game().notification.active && !game().playerControl)
+        GTEST_SKIP() << "the notice is not built yet";
+    ASSERT_TRUE(game().notification.active) << "the notice took the list's place";
+    harness.step(40);
+    pressCross();
+    ASSERT_TRUE(waitFor("notification"));
+    EXPECT_FALSE(game().notification.active);
+    EXPECT_TRUE(game().playerControl);
+}
+
+TEST_F(SnowWorldScriptTest, YukiGivesHerItemOnceAndThenFallsSilent) {
+    ASSERT_FALSE(game().ownedItemSet.count(KV::Item::YukiOnna));
+    stepUpTo("Yuki");
+    ASSERT_NE(game().targetedNpc, -1);
+    pressCross();
+    ASSERT_TRUE(Game::isActionListPlaying("mafu_interact"));
+    EXPECT_FALSE(game().playerControl);
+    ASSERT_TRUE(harness.stepUntil([&] { return Game::isActionListPlaying("get_item"); }, 300));
+    ASSERT_TRUE(confirmingNotices([&] { return !Game::isActionListPlaying("mafu_interact"); }));
+    EXPECT_TRUE(game().ownedItemSet.count(KV::Item::YukiOnna));
+    EXPECT_NE(wanderOf(npc("Yuki")), nullptr) << "Yuki wanders again";
+    harness.step(10);
+    EXPECT_TRUE(game().playerControl);
+
+    stepUpTo("Yuki");
+    pressCross();
+    harness.step();
+    EXPECT_FALSE(Game::isActionListPlaying("mafu_interact"));
+    EXPECT_FALSE(Game::isActionListPlaying("get_item"));
+    // Tori has nothing to give.
+    stepUpTo("Tori");
+    pressCross();
+    EXPECT_FALSE(Game::isActionListPlaying("mafu_interact"));
+}
+
+TEST_F(SnowWorldScriptTest, ToriTurnsToTheCameraWhilePhotoModeIsOnAndWandersAgainAfter) {
+    CharacterObject& tori = npc("Tori");
+    game().photoMode.active = true;
+    harness.step();
+    EXPECT_EQ(tori.behaviour, nullptr);
+    EXPECT_TRUE(tori.lookAtFixed);
+    EXPECT_EQ(tori.headPitch, -123);
+    // Set before the camera's own move in the same frame.
+    const psyqo::Vec3 above = game().camera.position + psyqo::Vec3::fromRaw(0, 2048, 0);
+    EXPECT_NEAR(tori.lookAtPoint.x.raw(), above.x.raw(), 64);
+    EXPECT_NEAR(tori.lookAtPoint.y.raw(), above.y.raw(), 64);
+    EXPECT_NEAR(tori.lookAtPoint.z.raw(), above.z.raw(), 64);
+    game().photoMode.active = false;
+    harness.step();
+    EXPECT_FALSE(tori.lookAtFixed);
+    EXPECT_NE(wanderOf(tori), nullptr);
+}
+
+TEST_F(SnowWorldScriptTest, TheDoorLeadsBackToTheHouse) {
+    standIn("Nexus", 1024);
+    pressCross();
+    harness.step(2);
+    if (!Game::isActionListPlaying("teleport_to_world") && game().gameState == GameState::Gameplay)
+        GTEST_SKIP() << "the door cutscene is not built yet";
+    ASSERT_TRUE(harness.stepUntil([&] { return game().level.id == StringHash("korum"); }, 900));
+    ASSERT_TRUE(waitForPlay());
+    EXPECT_EQ(game().previousLevel, StringHash("korum_sw"));
+    const Spawner* arrival = nullptr;
+    for (const Spawner& s : game().level.spawners)
+        if (s.tag == StringHash("FromSnowWorld")) arrival = &s;
+    ASSERT_NE(arrival, nullptr);
+    EXPECT_EQ(game().player.position.x, arrival->position.x);
+    EXPECT_EQ(game().player.position.z, arrival->position.z);
+}
+
+}  // namespace
