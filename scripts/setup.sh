@@ -30,7 +30,7 @@ PACKAGES=(
   libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libglx-mesa0
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxfixes-dev
   libxss-dev libxtst-dev libxkbcommon-dev libudev-dev libdbus-1-dev
-  xvfb xauth xdotool imagemagick clang libclang-rt-14-dev
+  xvfb xauth xdotool imagemagick clang libclang-rt-14-dev lld
 )
 
 missing=()

@@ -78,8 +78,6 @@ void Animator::advance(Fixed dt) {
         return;
     }
     if (blending) blendWeight = std::min(blendWeight + blendStep, kFullWeight);
-    // A clip without frames has no duration to advance through.
-    if (duration.raw() <= 0) return;
 
     if (speed == kNormalSpeed)
         elapsed += dt;
@@ -96,6 +94,9 @@ void Animator::advance(Fixed dt) {
             return;
         }
     }
+    // A clip without frames has no duration to advance through; one that does
+    // not loop has finished above at its first step, so a wait for it ends.
+    if (duration.raw() <= 0) return;
     const int64_t magnitude = int64_t(uint64_t(std::abs(int64_t(elapsed.raw()))) * 4096u /
                                       uint64_t(duration.raw()));
     int64_t t = elapsed.raw() < 0 ? -magnitude : magnitude;

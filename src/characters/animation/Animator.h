@@ -57,6 +57,9 @@ struct Animator {
     void setAnimationBlend(uint32_t hash, const char* name, int32_t step, int32_t targetFrame = 0);
     void setAnimationBlend(StringHash clip, int32_t step) { setAnimationBlend(clip.hash, clip.text, step, 0); }
 
+    // Whether the set holds the clip.
+    bool has(StringHash clip) const { return find(clip.hash) != nullptr; }
+
     // One update of the clip.
     void advance(Fixed dt);
 

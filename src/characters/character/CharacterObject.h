@@ -157,6 +157,8 @@ struct CharacterObject : CharacterBody {
     // The first part whose mesh is named `hash`; throws std::runtime_error
     // when none is.
     ModelPart& getPart(uint32_t hash, const char* name);
+    // Shows or hides a named part; a part the model lacks is getPart's error.
+    void showPart(StringHash name, bool shown) { getPart(name.hash, name.text).enabled = shown; }
     // Takes the model's parts and joints (the model keeps the old ones) and
     // binds the animation set.
     void setModel(ModelInstance&& model, AnimationSet* animations);

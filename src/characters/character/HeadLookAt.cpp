@@ -86,7 +86,7 @@ void CharacterObject::updateHeadLookAt(const psyqo::Vec3& point, Fixed dt) {
             tiltTarget = std::max(-e, lookAtFixed ? -kMaxTiltUpFixed : -kMaxTiltUp);
         turnTarget = a;
         if (!lookAtFixed) {
-            const Angle limit = e > kLookingUpFrom && e <= 1024 ? kMaxTurnLookingUp : kMaxTurn;
+            const Angle limit = e >= kLookingUpFrom && e <= 1024 ? kMaxTurnLookingUp : kMaxTurn;
             turnTarget = std::clamp(a, -limit, limit);
         }
     }

@@ -56,3 +56,13 @@ void drawDebugOverlay(const DebugOverlayScene& scene) {
                             });
     drawAiAreas(scene);
 }
+
+LastCollision lastGroundHit(const CharacterObject& character) {
+    LastCollision hit;
+    if (character.groundObject < 0 || character.groundFace < 0) return hit;
+    hit.objectIndex = character.groundObject;
+    hit.faceIndex = character.groundFace;
+    hit.triangle = character.groundFaceIsTriangle != 0;
+    hit.point = character.groundHit;
+    return hit;
+}

@@ -33,3 +33,8 @@ struct DebugOverlayScene {
 };
 
 void drawDebugOverlay(const DebugOverlayScene& scene);
+
+// The face of a static object the character's last ground search stood on
+// (none when it stood on a collider or nothing), and where, in the object's
+// own space.
+LastCollision lastGroundHit(const CharacterObject& character);

@@ -29,11 +29,6 @@ const StringHash kSitChair = "SitChair";
 const StringHash kTori = "Tori";
 const uint32_t kSnowWorld = hashName("korum_sw");
 
-void showPart(CharacterObject& character, StringHash name, bool shown) {
-    for (ModelPart& part : character.model.parts)
-        if (part.mesh && part.mesh->name.hash == name.hash) part.enabled = shown;
-}
-
 }  // namespace
 
 void Game::playPoseCutscene() {
@@ -44,7 +39,7 @@ void Game::playPoseCutscene() {
     builder.doFunc([this] {
         player.lookAtActive = 0;
         player.lookAtEnabled = 0;
-        if (playerModel.hash == kPlainModel.hash) showPart(player, kHandPeace, false);
+        if (playerModel.hash == kPlainModel.hash) player.showPart(kHandPeace, false);
     });
     builder.setAnim(player, seated ? kWalkChair : kWalk);
     const Angle toCamera = fixedAtan2(camera.position.x.raw() - player.position.x.raw(),
@@ -55,15 +50,17 @@ void Game::playPoseCutscene() {
     builder.doFunc([this] {
         if (playerModel.hash == kPlainModel.hash) {
             player.animator.setAnimationBlend(kCameraPose, kPlayerPoseBlend);
-            showPart(player, kHandPeace, true);
+            player.showPart(kHandPeace, true);
         }
         lookAtCameraForPose(player, camera);
         playSFX(SoundHandle(sounds.transform), 0, kMenuVolume, false);
         sparkleRing.visible = true;
         measureScreenHeight(sparkleRing, camera, player.position, kRingHeight);
-        if (level.id.hash == kSnowWorld)
-            GameplayScene::getNPC(characters, kTori.hash, kTori.text).animator.setAnimationBlend(kCameraPose,
-                                                                                                 kToriPoseBlend);
+        if (level.id.hash == kSnowWorld) {
+            // Tori poses along when her animations hold the pose.
+            Animator& tori = GameplayScene::getNPC(characters, kTori.hash, kTori.text).animator;
+            if (tori.has(kCameraPose)) tori.setAnimationBlend(kCameraPose, kToriPoseBlend);
+        }
     });
     builder.delay(Fixed::fromRaw(6144));
     builder.doFunc([this] { sparkleRing.visible = false; });

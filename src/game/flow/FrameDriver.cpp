@@ -156,7 +156,8 @@ void Game::leavePhotoMode() {
     freeCameraActive = false;
     const StringHash pose = player.seated ? StringHash("SitChair") : StringHash("Idle");
     player.animator.setAnimation(pose.hash, pose.text, 4096, 0);
-    if (player.modelName == StringHash("sefa.fm")) player.getPart(hashName("HandPeace.R"), "HandPeace.R").enabled = false;
+    // The player's model is playerModel; modelName is only an NPC's.
+    if (playerModel == StringHash("sefa.fm")) player.showPart(StringHash("HandPeace.R"), false);
     player.lookAtActive = 0;
     player.lookAtEnabled = 0;
     gameState = GameState::PauseMenu;

@@ -95,8 +95,8 @@ void Game::processGameplayInput() {
             } else {
                 playerTransformed = false;
                 setPlayerModel("sefa.fm");
-                player.getPart(hashName("Hat"), "Hat").enabled = true;
-                player.getPart(hashName("Scarf"), "Scarf").enabled = true;
+                player.showPart(StringHash("Hat"), true);
+                player.showPart(StringHash("Scarf"), true);
                 player.walkSpeed = scaleSpeed(player.walkSpeed, 16384);
                 playTransformCutscene(false);
             }

@@ -73,7 +73,7 @@ void setUpPlayer(Game& game) {
     player.faceByFlag = 1;
     player.setFace(hashName("Default"), "Default", true);
     if (!player.model.parts.empty())
-        for (const char* part : kPlayerHiddenParts) player.getPart(hashName(part), part).enabled = false;
+        for (const char* part : kPlayerHiddenParts) player.showPart(StringHash(part), false);
     player.tag = StringHash("Player");
     player.switchState<IdleState>();
 }

@@ -154,6 +154,10 @@ void startLevel(Game& game) {
     game.camera.pitch = game.defaultCameraPitch;
     fogEnabled = false;
     fogMode = kFogDepthCue;
+    // A level that wants them sets them in its start hooks; left as the last
+    // level set them, the offset would also switch billboard shadows on here.
+    fogColorBias = 0;
+    fogDepthOffset = 0;
     game.sky.bandCount = 0;
     game.levelSongName = game.level.songName;
     farPlane = kDefaultCullDistance;

@@ -94,6 +94,27 @@ void claim(Map& map, const eastl::vector<HashedString>& names, int32_t delta) {
     }
 }
 
+// What loading and reloading a level share: the game in its loading state,
+// the old level cleared, and the read of the new one queued. A level without
+// a file is reported and leaves an empty level without a name (a cleared
+// level must not pass for the one asked for); false then.
+bool clearLevelAndQueueRead(Game& game, StringHash levelId) {
+    game.initialLoadPending = false;
+    game.gameState = GameState::Loading;
+    std::printf("[ALLOC] heap before level clear: %d\n", 0);
+    game.level = Level();
+    std::printf("[ALLOC] heap after level clear: %d\n", 0);
+    game.level.id = StringHash();
+    const auto file = game.levelFileNames.find(levelId.hash);
+    if (file == game.levelFileNames.end()) {
+        std::printf("\x1b[31m[ERROR] Don't have a filename for level: %s\x1b[0m\n",
+                    levelId.text ? levelId.text : StringHash::nameOf(levelId.hash));
+        return false;
+    }
+    game.cdLoader.queueRequest(request(file->second.c_str(), CDLoader::RequestKind::Level, &game.level));
+    return true;
+}
+
 }  // namespace
 
 void Game::startLoading() {
@@ -147,26 +168,10 @@ void Game::loadPersistentSounds() {
 
 void Game::loadNewLevel(StringHash levelId) {
     requireIdleLoader();
-    initialLoadPending = false;
-    gameState = GameState::Loading;
-
     claim(resourceCache.textures, level.textureNames, -1);
     claim(resourceCache.models, level.modelNames, -1);
     evictUnusedSounds();
-
-    std::printf("[ALLOC] heap before level clear: %d\n", 0);
-    level = Level();
-    std::printf("[ALLOC] heap after level clear: %d\n", 0);
-
-    const auto file = levelFileNames.find(levelId.hash);
-    if (file == levelFileNames.end()) {
-        std::printf("\x1b[31m[ERROR] Don't have a filename for level: %s\x1b[0m\n",
-                    levelId.text ? levelId.text : StringHash::nameOf(levelId.hash));
-        // Clearing keeps the old name; an empty level must not pass for it.
-        level.id = StringHash();
-        return;
-    }
-    cdLoader.queueRequest(request(file->second.c_str(), CDLoader::RequestKind::Level, &level));
+    if (!clearLevelAndQueueRead(*this, levelId)) return;
     cdLoader.queueCallback([this, levelId] { finishLevelLoad(levelId); });
     startLoading();
 }
@@ -199,21 +204,8 @@ void Game::finishLevelLoad(StringHash levelId) {
 
 void Game::reloadLevel() {
     requireIdleLoader();
-    initialLoadPending = false;
-    gameState = GameState::Loading;
     const StringHash levelId = level.id;
-
-    std::printf("[ALLOC] heap before level clear: %d\n", 0);
-    level = Level();
-    std::printf("[ALLOC] heap after level clear: %d\n", 0);
-
-    const auto file = levelFileNames.find(levelId.hash);
-    if (file == levelFileNames.end()) {
-        std::printf("\x1b[31m[ERROR] Don't have a filename for level: %s\x1b[0m\n",
-                    levelId.text ? levelId.text : StringHash::nameOf(levelId.hash));
-        return;
-    }
-    cdLoader.queueRequest(request(file->second.c_str(), CDLoader::RequestKind::Level, &level));
+    if (!clearLevelAndQueueRead(*this, levelId)) return;
     cdLoader.queueCallback([this, levelId] {
         level.id = levelId;
         replaceLevelScript(levelId);

@@ -3,6 +3,8 @@
 // hand-over, the particles and the level script.
 #include <game/Game.h>
 
+#include <game/particles/Snowfall.h>
+
 #include <engine/math/Vector.h>
 
 #include <EASTL/algorithm.h>
@@ -33,15 +35,6 @@ int32_t distanceSquaredRaw(const psyqo::Vec3& a, const psyqo::Vec3& b) {
 
 // a * b / 4096, the product divided toward zero.
 int32_t scaleRaw(int32_t a, int32_t b) { return int32_t(int64_t(a) * b / 4096); }
-
-void stepEmitter(ParticleEmitter& emitter, Fixed dt, eastl::vector<Particle>& particles) {
-    emitter.elapsed += dt;
-    emitter.timer -= dt;
-    if (emitter.timer.raw() < 0) {
-        emitter.timer = emitter.period;
-        if (emitter.spawn) particles.push_back(emitter.spawn(emitter));
-    }
-}
 
 }  // namespace
 
@@ -209,24 +202,12 @@ void Game::updateNpcs(Fixed dt) {
 }
 
 void Game::updateParticles(Fixed dt) {
-    for (ParticleEmitter& emitter : emitters)
-        if (emitter.enabled) stepEmitter(emitter, dt, particles);
+    for (ParticleEmitter& emitter : emitters) updateEmitter(emitter, dt, particles);
     emitters.erase(eastl::remove_if(emitters.begin(), emitters.end(),
                                     [](const ParticleEmitter& e) {
                                         return e.lifetime.raw() != 0 && e.lifetime.raw() < e.elapsed.raw();
                                     }),
                    emitters.end());
-    if (snowEmitter.enabled) stepEmitter(snowEmitter, dt, particles);
-
-    for (Particle& p : particles) {
-        p.velocity.y -= Fixed::fromRaw(scaleRaw(p.gravity, dt.raw()));
-        if (p.speedFloor > std::abs(p.velocity.y.raw())) p.velocity.y = Fixed::fromRaw(p.speedFloor);
-        p.position.x += Fixed::fromRaw(scaleRaw(p.velocity.x.raw(), dt.raw()));
-        p.position.y += Fixed::fromRaw(scaleRaw(p.velocity.y.raw(), dt.raw()));
-        p.position.z += Fixed::fromRaw(scaleRaw(p.velocity.z.raw(), dt.raw()));
-        p.age += dt;
-    }
-    particles.erase(eastl::remove_if(particles.begin(), particles.end(),
-                                     [](const Particle& p) { return p.age.raw() > p.lifetime.raw(); }),
-                    particles.end());
+    updateEmitter(snowEmitter, dt, particles);
+    ::updateParticles(particles, dt);
 }

@@ -17,11 +17,6 @@ const StringHash kScarf = "Scarf";
 const StringHash kFlashList = "flash_test";
 const StringHash kInstructionsList = "enter instructions";
 
-void showPart(CharacterObject& character, StringHash name, bool shown) {
-    for (ModelPart& part : character.model.parts)
-        if (part.mesh && part.mesh->name.hash == name.hash) part.enabled = shown;
-}
-
 // t of the flash (0..4096) as a flash level of 0..120, to the nearest.
 int32_t flashLevelOf(Fixed t) {
     const int64_t v = int64_t(t.raw()) * kFlashTop;
@@ -43,8 +38,8 @@ void Game::onItemEquipped(KV::Item item) {
     leaveSnowmanForm();
     equippedItem = item;
     if (item == KV::Item::HatAndScarf) {
-        showPart(player, kHat, true);
-        showPart(player, kScarf, true);
+        player.showPart(kHat, true);
+        player.showPart(kScarf, true);
     } else if (item == KV::Item::YukiOnna) {
         setPlayerModel(kYukiOnnaModel);
         actions::ActionListBuilder builder(*this, kFlashList);
@@ -59,8 +54,8 @@ void Game::onItemUnequipped(KV::Item item, bool withFlash) {
     leaveSnowmanForm();
     equippedItem = KV::Item::Chair;
     if (item == KV::Item::HatAndScarf) {
-        showPart(player, kHat, false);
-        showPart(player, kScarf, false);
+        player.showPart(kHat, false);
+        player.showPart(kScarf, false);
     } else if (item == KV::Item::YukiOnna) {
         setPlayerModel(kPlainModel);
         if (!withFlash) return;

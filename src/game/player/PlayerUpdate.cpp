@@ -199,7 +199,7 @@ void Game::updatePlayer(Fixed dt) {
     player.update(dt);
     const StringHash event = player.animator.findEvent();
     if (currentClip(player) == kSitStart && (event == kSkirtSitHide || event == kSkirtSitShow))
-        player.getPart(kSkirtSit.hash, kSkirtSit.text).enabled = event == kSkirtSitShow;
+        player.showPart(kSkirtSit, event == kSkirtSitShow);
 
     interactionAllowed = player.seated ? isState(player, ChairIdleState::kName) || isState(player, ChairMoveState::kName)
                                        : isState(player, IdleState::kName) || isState(player, MoveState::kName);

@@ -143,7 +143,7 @@ void Game::render(bool resetArena) {
     if (debugOverlayEnabled) {
         const DebugOverlayScene scene{camera, defaultFont ? *defaultFont : font, level, player,
                                       eastl::span<const CharacterObject>(characters.data(), characters.size()),
-                                      targetedNpc, currentInteractionTrigger, LastCollision{}, true};
+                                      targetedNpc, currentInteractionTrigger, lastGroundHit(player), true};
         drawDebugOverlay(scene);
     }
     if (debugTextEnabled) drawDebugText();

@@ -203,6 +203,8 @@ void DialogueBox::say(const eastl::string& newText) {
     open = true;
     closed = false;
     typing.reset();
+    // A pause belongs to the pause code of the text it stopped; a new text
+    // starts typing at once instead of waiting out what is left of it.
     paused = false;
     choiceMode = false;
 }

@@ -92,13 +92,6 @@ TEST_F(AnimatorTest, LongClipsHaveTheirWholeDuration) {
     EXPECT_EQ(animator.time, 2048);
 }
 
-TEST_F(AnimatorTest, ClipWithoutFramesDoesNotAdvance) {
-    animator.setAnimation("Empty"_sh);
-    animator.advance(kFrame);
-    EXPECT_EQ(animator.time, 0);
-    EXPECT_EQ(animator.current, &set[3]);
-}
-
 TEST_F(AnimatorTest, SameClipSameSpeedRestartsNothingOtherSpeedRestarts) {
     animator.setAnimation("Loop"_sh);
     animator.advance(Fixed::fromRaw(1024));
@@ -195,6 +188,22 @@ TEST_F(AnimatorTest, NoEventWhilePausedOrAfterTheClipFinished) {
         animator.advance(kFrame);
         EXPECT_EQ(animator.findEvent().hash, 0u) << "update " << i << " after the end";
     }
+}
+
+// A clip without frames that does not loop finishes at its first update, so
+// a step that waits for it goes on; one that loops stays where it is.
+TEST_F(AnimatorTest, AClipWithoutFramesFinishesAtOnceUnlessItLoops) {
+    animator.setAnimation("Empty"_sh);
+    EXPECT_FALSE(animator.finished);
+    animator.advance(kFrame);
+    EXPECT_TRUE(animator.finished);
+    EXPECT_EQ(animator.time, Animator::kEnd);
+
+    set.push_back(clip("EmptyLoop", 0, true));
+    animator.setAnimation("EmptyLoop"_sh);
+    for (int i = 0; i < 5; ++i) animator.advance(kFrame);
+    EXPECT_FALSE(animator.finished);
+    EXPECT_EQ(animator.time, 0);
 }
 
 }  // namespace

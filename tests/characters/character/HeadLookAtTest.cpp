@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -100,6 +101,29 @@ TEST(HeadLookAtEdgeTest, WithoutJointsNothingHappens) {
     CharacterObject character;
     character.updateHeadLookAt(psyqo::Vec3::fromRaw(0, 614, 1000), kFrame);
     EXPECT_FALSE(character.lookAtActive);
+}
+
+// The narrower turn of a raised look starts at an elevation of 82 itself: at
+// 81 the head still turns to 225, at 82 only to 123.
+TEST(HeadLookAtEdgeTest, TheNarrowTurnOfARaisedLookStartsAt82) {
+    const auto elevationOf = [](int32_t rise, int32_t ahead) { return (fixedAtan2(rise, ahead) >> 5) & 2047; };
+    for (const auto& [elevation, turn] : {std::pair<Angle, Angle>{81, 225}, {82, 123}}) {
+        SCOPED_TRACE(elevation);
+        // A point ahead and above at exactly that elevation (not every
+        // distance ahead has one).
+        int32_t rise = 0, ahead = 300;
+        for (; ahead < 500; ++ahead) {
+            for (rise = 0; elevationOf(rise, ahead) < elevation; ++rise) {
+            }
+            if (elevationOf(rise, ahead) == elevation) break;
+        }
+        ASSERT_EQ(elevationOf(rise, ahead), elevation);
+        AnimationSet set;
+        CharacterObject character = looker("Npc", &set);
+        const psyqo::Vec3 point = psyqo::Vec3::fromRaw(1000, 614 + rise, ahead);
+        for (int i = 0; i < 200; ++i) character.updateHeadLookAt(point, kFrame);
+        EXPECT_NEAR(character.headYaw, turn, 1);
+    }
 }
 
 }  // namespace

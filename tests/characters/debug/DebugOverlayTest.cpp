@@ -160,4 +160,23 @@ TEST_F(DebugOverlayTest, WanderAreasOfActiveNpcs) {
     EXPECT_EQ(p[0].words[1], projectWorld(camera, -100, 0, 1900 + 300));
 }
 
+// What the game hands the overlay as the last hit: the face of the static
+// object the player last stood on, or nothing off such a face.
+TEST_F(DebugOverlayTest, TheLastGroundHitIsTheFaceTheCharacterStandsOn) {
+    CharacterObject walker;
+    walker.groundObject = 2;
+    walker.groundFace = 7;
+    walker.groundFaceIsTriangle = 1;
+    walker.groundHit = psyqo::Vec3::fromRaw(10, 20, 30);
+    const LastCollision hit = lastGroundHit(walker);
+    EXPECT_EQ(hit.objectIndex, 2);
+    EXPECT_EQ(hit.faceIndex, 7);
+    EXPECT_TRUE(hit.triangle);
+    EXPECT_EQ(hit.point, psyqo::Vec3::fromRaw(10, 20, 30));
+
+    walker.groundObject = -1;  // on a collider, or in the air
+    EXPECT_EQ(lastGroundHit(walker).objectIndex, -1);
+    EXPECT_EQ(lastGroundHit(walker).faceIndex, -1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <game/Game.h>
 
+#include <engine/view/Fog.h>
 #include <pc/Audio/SoundEffectVoices.h>
 
 #include <gtest/gtest.h>
@@ -308,6 +309,25 @@ TEST_F(LevelTransitionTest, EachArrivalLooksAsItDid) {
         const reference::Comparison result = reference::compareWithReference(harness.frame(), "game/flow", a.picture);
         EXPECT_TRUE(result.problem.empty()) << result.problem;
     }
+}
+
+// A level start sets the fog back: off, depth-cue mode, no colour bias and
+// no depth offset (which would also switch billboard shadows on), whatever
+// the last level left.
+TEST_F(LevelTransitionTest, ALevelStartsWithTheFogSetBack) {
+    game().levelScriptFactory = createPlainLevelScript;
+    enterHouse();
+    fogEnabled = true;
+    fogMode = kFogOverlay;
+    fogColorBias = 30;
+    fogDepthOffset = 500;
+    switchLevel("korum_bw", StringHash());
+    runTransition();
+    ASSERT_EQ(game().level.id, StringHash("korum_bw"));
+    EXPECT_FALSE(fogEnabled);
+    EXPECT_EQ(fogMode, kFogDepthCue);
+    EXPECT_EQ(fogColorBias, 0);
+    EXPECT_EQ(fogDepthOffset, 0);
 }
 
 }  // namespace

@@ -352,3 +352,16 @@ TEST_F(ResourceLoadingTest, ANewSongReplacesTheOldModuleAndStartsOnceTheLevelRun
     // The player streams from the new module for a while without trouble.
     harness.step(5);
 }
+
+// Loading and reloading clear the level the same way: a level whose file is
+// unknown leaves an empty level without a name either way.
+TEST_F(ResourceLoadingTest, AReloadWithoutAFileLeavesNoLevelNamed) {
+    load("korum");
+    game().levelFileNames.erase(StringHash("korum").hash);
+    harness.clearLog();
+    harness.capturing([&] { game().reloadLevel(); });
+    EXPECT_TRUE(harness.logged("[ERROR] Don't have a filename for level: korum"));
+    EXPECT_EQ(game().level.id, StringHash());
+    EXPECT_TRUE(game().level.staticObjects.empty());
+    EXPECT_TRUE(game().cdLoader.queue.empty());
+}

@@ -204,3 +204,19 @@ TEST_F(StateUpdateTest, TheLevelScriptUpdatesInTheStatesWhereTheWorldIsAlive) {
     game().levelScript.reset();
     update(GameState::Gameplay);  // no script: nothing to call
 }
+
+// The particles the game steps live while their age is at most their
+// lifetime and go in the step that takes them past it.
+TEST_F(StateUpdateTest, AParticleLivesUntilItsAgePassesItsLifetime) {
+    game().emitters.clear();
+    game().snowEmitter.enabled = false;
+    Particle p;
+    p.lifetime = Fixed::fromRaw(136);
+    p.age = Fixed::fromRaw(68);
+    game().particles = {p};
+    update(GameState::Gameplay);
+    ASSERT_EQ(game().particles.size(), 1u) << "an age equal to the lifetime survives";
+    EXPECT_EQ(game().particles[0].age.raw(), 136);
+    update(GameState::Gameplay);
+    EXPECT_TRUE(game().particles.empty());
+}

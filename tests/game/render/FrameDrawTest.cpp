@@ -129,4 +129,24 @@ TEST_F(FrameDrawTest, StarsAreProjectedWithThisFramesCamera) {
     EXPECT_EQ(dot->words[1], expected);
 }
 
+// The debug overlay of the running game marks the floor face under the
+// player in green (nothing else it draws in the house is that green once the
+// NPCs are gone).
+TEST(FrameDrawDebugOverlay, MarksTheFaceThePlayerStandsOn) {
+    GameHarness harness;
+    Game& game = harness.game();
+    game.levelScriptFactory = createPlainLevelScript;
+    ASSERT_TRUE(harness.startInLevel("korum"));
+    game.characters.clear();
+    harness.step(10);
+    ASSERT_GE(game.player.groundFace, 0) << "standing on a face of the house";
+    game.debugOverlayEnabled = true;
+    harness.step();
+    const reference::Picture picture = harness.frame();
+    size_t green = 0;
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        green += picture.rgb[i] < 0x20 && picture.rgb[i + 1] > 0xF0 && picture.rgb[i + 2] < 0x20;
+    EXPECT_GT(green, 0u);
+}
+
 }  // namespace
