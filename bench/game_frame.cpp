@@ -1,9 +1,13 @@
-// One whole game frame in the demo house with four NPCs around the player: the game's frame
-// (input, update, characters, camera and the frame draw into the packet
-// arena) and the GPU emulation's decode and batch of the packets it wrote,
-// without the OpenGL driver's own work. Reports the CPU time per frame and
-// the packets the GPU decodes per frame. Runs headless on the real game.
+// One whole game frame on the real game, headless: in the demo house with
+// four NPCs around the player, and in the snow world, whose script draws the
+// snow ground (the heaviest packet work of the game) with the snow falling.
+// Each measures the game's frame (input, update, characters, camera and the
+// frame draw into the packet arena) and the GPU emulation's decode and batch
+// of the packets it wrote, without the OpenGL driver's own work, and reports
+// the CPU time per frame and the packets the GPU decodes per frame.
 #include <GameHarness.h>
+
+#include <game/levels/snowworld/SnowWorldScript.h>
 
 #include <pc/gpu/GpuCommandDecoder.h>
 #include <pc/gpu/PsxGpu.h>
@@ -46,7 +50,9 @@ void endFrameWithoutGl(PsxGpu& gpu) {
     gpu.head = gpu.tail = nullptr;
 }
 
-void BM_GameFrameInTheHouse(benchmark::State& state) {
+// The one game of the process, in the level asked for: started once, then
+// switched between the benchmarks' levels.
+GameHarness& harnessIn(const char* level) {
     static GameHarness* harness = [] {
         setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
@@ -54,25 +60,15 @@ void BM_GameFrameInTheHouse(benchmark::State& state) {
         h->echo = false;
         h->prepare();
         h->step(5);
-        Game& game = h->game();
-        game.switchLevel(StringHash("korum"), StringHash(), false);
-        for (int i = 0; i < 600 && game.gameState != GameState::Gameplay; ++i) h->step();
-        // The demo house lists no NPCs of its own: four of the player's twins
-        // stand around her, near enough to be updated and drawn.
-        for (int i = 0; i < 4; ++i) {
-            const Angle a = 512 * i + 256;
-            const psyqo::Vec3 at = game.player.position +
-                                   psyqo::Vec3::fromRaw(fixedSin(a) * 900 / 4096, 0, fixedCos(a) * 900 / 4096);
-            game.spawnCharacter(hashName("SefaTwin"), at, a, StringHash("Twin"));
-        }
-        h->step(30);
         return h;
     }();
-    Game& game = harness->game();
-    if (game.gameState != GameState::Gameplay) {
-        state.SkipWithError("the house did not start");
-        return;
-    }
+    if (harness->game().level.id != StringHash(level)) harness->switchToLevel(level);
+    return *harness;
+}
+
+// Runs the game's frames under the benchmark's clock with their packets
+// decoded and batched.
+void measureFrames(benchmark::State& state, Game& game) {
     BatchingSink sink;
     GpuCommandDecoder decoder{sink};
     int64_t packets = 0;
@@ -90,6 +86,46 @@ void BM_GameFrameInTheHouse(benchmark::State& state) {
     state.counters["packets"] = double(packets) / double(state.iterations());
     state.counters["npcs"] = double(game.characters.size());
 }
+
+void BM_GameFrameInTheHouse(benchmark::State& state) {
+    GameHarness& harness = harnessIn("korum");
+    Game& game = harness.game();
+    if (game.gameState != GameState::Gameplay || game.level.id != StringHash("korum")) {
+        state.SkipWithError("the house did not start");
+        return;
+    }
+    // The demo house lists no NPCs of its own: four of the player's twins
+    // stand around her, near enough to be updated and drawn.
+    if (game.characters.empty()) {
+        for (int i = 0; i < 4; ++i) {
+            const Angle a = 512 * i + 256;
+            const psyqo::Vec3 at = game.player.position +
+                                   psyqo::Vec3::fromRaw(fixedSin(a) * 900 / 4096, 0, fixedCos(a) * 900 / 4096);
+            game.spawnCharacter(hashName("SefaTwin"), at, a, StringHash("Twin"));
+        }
+        harness.step(30);
+    }
+    measureFrames(state, game);
+}
 BENCHMARK(BM_GameFrameInTheHouse)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameInTheSnowWorld(benchmark::State& state) {
+    GameHarness& harness = harnessIn("korum_sw");
+    Game& game = harness.game();
+    auto* snow = dynamic_cast<SnowWorldScript*>(game.levelScript.get());
+    if (game.gameState != GameState::Gameplay || !snow || !snow->tileset) {
+        state.SkipWithError("the snow world did not start with its ground");
+        return;
+    }
+    // Turned toward the open snow field, where the ground fills the view,
+    // with the snow falling for a while.
+    game.followYaw = 0;
+    harness.step(60);
+    measureFrames(state, game);
+    state.counters["coarse"] = double(snow->groundDrawn.coarse);
+    state.counters["fine"] = double(snow->groundDrawn.fine);
+    state.counters["particles"] = double(game.particles.size());
+}
+BENCHMARK(BM_GameFrameInTheSnowWorld)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

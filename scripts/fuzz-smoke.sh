@@ -24,8 +24,12 @@ for ext in "${!KIND[@]}"; do
     mkdir -p "$SEEDS/${KIND[$ext]}"
     find "$SEEDS/data" -name "*.$ext" -exec cp {} "$SEEDS/${KIND[$ext]}/" \;
 done
+# The JSON files: the demo's disc layout and the default bindings.
+mkdir -p "$SEEDS/layout" "$SEEDS/bindings"
+find "$SEEDS/data" -name cdlayout.json -exec cp {} "$SEEDS/layout/" \;
+cp "$ROOT/tests/pc/input/fixtures/default_bindings.json" "$SEEDS/bindings/"
 
-for target in tim font strings animations model level wav; do
+for target in tim font strings animations model level wav layout bindings; do
     corpus=$OUT/corpus/$target
     mkdir -p "$corpus"
     echo "fuzz_$target: ${SECONDS_PER_TARGET}s"

@@ -8,8 +8,12 @@ FramePackets gameFramePackets;
 const Font* defaultFont = nullptr;
 
 Game::Game() {
-    for (const char* id : {"korum", "korum_bw", "korum_sw"})
+    for (const char* id : {"korum", "korum_bw", "korum_sw"}) {
         levelFileNames[hashName(id)] = eastl::string(id) + ".lvl";
+        // Level ids read from files carry no text; the level page, the log
+        // and the spawns named after levels show this one.
+        StringHash::registerName(StringHash(hashName(id)), id);
+    }
 }
 
 Game::~Game() {

@@ -143,7 +143,6 @@ public:
     void moveThirdPerson();
 
     // --- Loading and kalimba screens (game/flow/LoadingScreen.cpp, KalimbaScreen.cpp) ---
-    void chainClearScreen(uint32_t colour);
     void drawLoadingScreen();
     void drawKalimbaScreen();
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# A player's first minute on a real X display: the title screen, Cross on its
-# first entry, the four instruction pages (Cross on each), the house, and
-# Start there opening the pause menu. Keys are typed into the game's window;
+# A player's first minutes on a real X display: the title screen, Cross on
+# its first entry, the four instruction pages (Cross on each), the house,
+# Start there opening the pause menu and closing it, a walk to the bed and
+# Cross there (the countdown and the dream on the balcony), and Select in the
+# dream (waking in the real bed and getting up). Keys are typed into the game's window;
 # a screenshot of every stop is kept in the build folder, and each stop must
 # show something other than the one before it.
 set -uo pipefail
@@ -30,6 +32,13 @@ press() {
     sleep 0.2
     xdotool keyup "$1"
 }
+# hold KEY SECONDS: the key held down that long.
+hold() {
+    xdotool windowfocus --sync "$win"
+    xdotool keydown "$1"
+    sleep "$2"
+    xdotool keyup "$1"
+}
 shot() {
     import -window "$win" "$out/$1.png" || fail "no screenshot $1"
 }
@@ -43,6 +52,20 @@ differs() {
 }
 brightness() {
     convert "$out/$1.png" -colorspace Gray -format '%[fx:mean]' info:
+}
+# shot_until NAME TEST SECONDS [KEY]: a screenshot NAME every second (after
+# pressing KEY, when given) until its brightness passes the awk TEST on b,
+# such as "b < 0.3"; fails when time runs out. The game's speed under Xvfb
+# varies, so a scene is waited for rather than timed.
+shot_until() {
+    local name=$1 test=$2 seconds=$3 key=${4:-} i
+    for ((i = 0; i < seconds; i++)); do
+        [[ -n "$key" ]] && press "$key"
+        sleep 1
+        shot "$name"
+        awk -v b="$(brightness "$name")" "BEGIN { exit !($test) }" && return 0
+    done
+    fail "$name: the screen never became $test"
 }
 # Cross until the window settles on a picture other than PREVIOUS, kept as
 # NAME. The game takes Cross only on a page that is fully shown; a press that
@@ -99,6 +122,35 @@ sleep 1
 shot pause
 awk -v p="$(brightness pause)" -v h="$(brightness house)" 'BEGIN { exit !(p < 0.75 * h) }' ||
     fail "no pause menu: the picture did not darken ($(brightness house) -> $(brightness pause))"
+
+# Start again closes the menu.
+press Return
+sleep 1
+shot house_again
+differs pause house_again
+
+# The bed is to the camera's left of where the player wakes: walking that
+# way the player ends at the bedroom's wall beside the bed, and Cross there
+# walks the player to the bed with the camera turning to it.
+hold a 3
+press z
+sleep 2
+shot to_bed
+differs house_again to_bed
+
+# Lying in bed, the countdown, the picture breaking up into blocks, and the
+# dream growing in: the balcony of the dream house under the night sky, far
+# darker than the bedroom.
+shot_until dream "b < 0.3 && b > 0.02" 120
+differs to_bed dream
+
+# Select in the dream once the player has control again: the pinch, the
+# picture breaking up, black, and the real bedroom growing in with the
+# player getting out of bed.
+shot_until waking "b > 0.3" 120 p
+sleep 5
+shot awake
+differs dream awake
 
 kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own"
 echo "title_to_house: screenshots in $out"

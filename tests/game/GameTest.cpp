@@ -53,6 +53,8 @@ TEST(Game, KnowsTheFileOfEachOfItsThreeLevels) {
     EXPECT_EQ(game.levelFileNames.at(hashName("korum_bw")), "korum_bw.lvl");
     EXPECT_EQ(game.levelFileNames.at(hashName("korum_sw")), "korum_sw.lvl");
     EXPECT_EQ(game.levelFileNames.count(hashName("korum_xx")), 0u);
+    // The level page and the log name them.
+    for (const char* id : {"korum", "korum_bw", "korum_sw"}) EXPECT_STREQ(StringHash::nameOf(hashName(id)), id);
     game.shutdown();
 }
 

@@ -3,13 +3,14 @@
 // ends at once, so voices never run out.
 #pragma once
 
-#include <pc/Audio/IAudioManager.h>
+#include "NullAudioManager.h"
+
 #include <pc/Audio/SoundEffectVoices.h>
 
 #include <string>
 #include <vector>
 
-class RecordingAudioManager : public IAudioManager {
+class RecordingAudioManager : public NullAudioManager {
 public:
     RecordingAudioManager() : previous(audioManager) { audioManager = this; }
     ~RecordingAudioManager() override {
@@ -33,33 +34,10 @@ public:
 
     std::vector<std::string> played;
 
-    bool init() override { return true; }
-    void shutdown() override {}
-    void loadSettings(const std::filesystem::path&) override {}
-    void setBasePath(const std::filesystem::path&) override {}
-    void setBaseName(const std::string&) override {}
-    void update() override {}
     int playSound(const std::string& file) override {
         played.push_back(file);
         return int(played.size());
     }
-    int play3DSound(const std::string& file, float, float, float, float) override { return playSound(file); }
-    void stopSound(int) override {}
-    bool isSoundActive(int) override { return false; }
-    Sound* getSound(int) override { return nullptr; }
-    void playSong(const std::string&) override {}
-    void setSongVolume(const std::string&, float) override {}
-    void resumeSong(const std::string&) override {}
-    void pauseSong(const std::string&) override {}
-    void stopSong(const std::string&) override {}
-    bool isSongPlaying(const std::string&) override { return false; }
-    float getSongPosition(const std::string&) override { return 0.0f; }
-    void setListenerPosition(float, float, float) override {}
-    void setListenerOrientation(float, float, float, float, float, float) override {}
-    void pauseAll(bool) override {}
-    void resumeAll() override {}
-    void setMuted(bool) override {}
-    bool isMuted() override { return false; }
 
 private:
     IAudioManager* previous;

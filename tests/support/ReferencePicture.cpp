@@ -41,7 +41,7 @@ Comparison compareWithReference(const Picture& picture, const std::string& folde
     for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3) {
         int worst = 0;
         for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(picture.rgb[i + c]) - int(expected.rgb[i + c])));
-        if (worst > 8)
+        if (worst > kOneColourStep)
             ++different;
         else if (worst > 0)
             ++nearlyEqual;

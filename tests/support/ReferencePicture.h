@@ -36,4 +36,9 @@ struct Comparison {
 // channel, none by more.
 Comparison compareWithReference(const Picture& picture, const std::string& folder, const std::string& name);
 
+// The largest difference one 5-bit step makes in an 8-bit channel once
+// expanded as c << 3 | c >> 2: 8, or 9 where the top bits carry (3 -> 24,
+// 4 -> 33).
+inline constexpr int kOneColourStep = 9;
+
 }  // namespace reference

@@ -13,8 +13,11 @@ bool RotateTowardsAction::start() {
     if (other) {
         const CharacterObject* target = other->find();
         if (!target) return true;
-        const int32_t dx = target->position.x.raw() - who->position.x.raw();
-        const int32_t dz = target->position.z.raw() - who->position.z.raw();
+        point = target->position;
+    }
+    if (point) {
+        const int32_t dx = point->x.raw() - who->position.x.raw();
+        const int32_t dz = point->z.raw() - who->position.z.raw();
         angle = int32_t(uint16_t(fixedAtan2(dx, dz)) >> kToAngleSteps);
     }
     if (angle == who->yaw) return true;

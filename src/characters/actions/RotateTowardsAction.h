@@ -5,6 +5,8 @@
 #include "Action.h"
 #include "CharacterRef.h"
 
+#include <engine/math/Vector.h>
+
 #include <EASTL/optional.h>
 
 class RotateTowardsAction : public Action {
@@ -12,6 +14,10 @@ public:
     // Toward a fixed angle (2048 per turn).
     RotateTowardsAction(CharacterRef character, int32_t angle, int32_t speed)
         : character(character), angle(angle), speed(speed) {}
+    // Toward a point of the world, from where the character stands when the
+    // step starts.
+    RotateTowardsAction(CharacterRef character, const psyqo::Vec3& point, int32_t speed)
+        : character(character), point(point), speed(speed) {}
     // Toward where the other character stands when the step starts.
     RotateTowardsAction(CharacterRef character, CharacterRef other, int32_t speed)
         : character(character), other(other), speed(speed) {}
@@ -24,6 +30,7 @@ public:
 
     CharacterRef character;
     eastl::optional<CharacterRef> other;
+    eastl::optional<psyqo::Vec3> point;
     int32_t angle = 0;
     // Handed to CharacterObject::rotateTowards.
     int32_t speed = 0;

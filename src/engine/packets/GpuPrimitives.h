@@ -120,6 +120,41 @@ struct Dot {
     uint32_t colour, xy;
 };
 
+// Monochrome rectangle of any size (0x62 when semi-transparent).
+struct Rectangle {
+    static constexpr uint8_t kCode = gp0::kRectangleFirst;
+    uint32_t colour, xy, size;
+};
+
+// Fill of a video-memory rectangle, ignoring every draw setting; also the
+// shape of the clear command the GPU builds.
+struct Fill {
+    static constexpr uint8_t kCode = gp0::kFill;
+    uint32_t colour, xy, size;
+};
+
+// Copy of a video-memory rectangle.
+struct VramCopy {
+    static constexpr uint8_t kCode = gp0::kCopy;
+    uint32_t command, from, to, size;
+};
+
+// Draw area corners and drawing offset (GP0 E3, E4, E5), in the order the
+// GPU builds them.
+struct DrawEnvironment {
+    uint32_t topLeft, bottomRight, offset;
+
+    static constexpr DrawEnvironment make(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t offsetX,
+                                          int32_t offsetY) {
+        return {gp0::DrawAreaCornerWord::make(gp0::kDrawAreaTopLeft, uint32_t(left), uint32_t(top)).raw,
+                gp0::DrawAreaCornerWord::make(gp0::kDrawAreaBottomRight, uint32_t(right), uint32_t(bottom)).raw,
+                gp0::DrawOffsetWord::make(uint32_t(offsetX), uint32_t(offsetY)).raw};
+    }
+};
+
+// The size word of rectangles, fills and copies.
+constexpr uint32_t size(int32_t width, int32_t height) { return xy(width, height); }
+
 // Each body is exactly the words its command takes, and the codes are the
 // ones the drawing was written against.
 template <class Body>
@@ -129,11 +164,14 @@ constexpr bool fitsItsCommand() {
 static_assert(fitsItsCommand<TexturedGouraudTriangle>() && fitsItsCommand<TexturedGouraudQuad>() &&
               fitsItsCommand<GouraudTriangle>() && fitsItsCommand<GouraudQuad>() && fitsItsCommand<FlatTriangle>() &&
               fitsItsCommand<FlatQuad>() && fitsItsCommand<FlatTexturedQuad>() && fitsItsCommand<Sprite>() &&
-              fitsItsCommand<Line>() && fitsItsCommand<Dot>());
+              fitsItsCommand<Line>() && fitsItsCommand<Dot>() && fitsItsCommand<Rectangle>() &&
+              fitsItsCommand<Fill>() && fitsItsCommand<VramCopy>());
+static_assert(sizeof(DrawEnvironment) == 3 * sizeof(uint32_t));
 static_assert(TexturedGouraudTriangle::kCode == 0x34 && TexturedGouraudQuad::kCode == 0x3C &&
               GouraudTriangle::kCode == 0x30 && GouraudQuad::kCode == 0x38 && FlatTriangle::kCode == 0x20 &&
               FlatQuad::kCode == 0x28 && FlatTexturedQuad::kCode == 0x2C && Sprite::kCode == 0x64 &&
-              Line::kCode == 0x40 && Dot::kCode == 0x68);
+              Line::kCode == 0x40 && Dot::kCode == 0x68 && Rectangle::kCode == 0x60 && Fill::kCode == 0x02 &&
+              VramCopy::kCode == 0x80);
 static_assert(kMaskOff == 0xE6000000 && kMaskSetAndCheck == 0xE6000003 && kMaskSet == 0xE6000001);
 
 }  // namespace gpuprim

@@ -58,6 +58,8 @@ public:
     ActionListBuilder& setAnimAndWaitBlend(CharacterObject& character, StringHash animation, int32_t blend);
     ActionListBuilder& rotateTowards(CharacterObject& who, CharacterObject& other, int32_t speed);
     ActionListBuilder& rotateTowards(CharacterObject& who, int32_t angle, int32_t speed);
+    // Toward a world point, from where the character stands when the step starts.
+    ActionListBuilder& rotateTowards(CharacterObject& who, const psyqo::Vec3& point, int32_t speed);
     // The point is looked up now; a tag the level lacks throws.
     ActionListBuilder& teleportToPoint(CharacterObject& character, StringHash tag);
     ActionListBuilder& goTo(CharacterObject& character, const psyqo::Vec3& target);

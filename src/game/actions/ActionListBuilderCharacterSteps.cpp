@@ -36,6 +36,10 @@ ActionListBuilder& ActionListBuilder::rotateTowards(CharacterObject& who, int32_
     return addAction(eastl::make_unique<RotateTowardsAction>(refer(who), angle, speed));
 }
 
+ActionListBuilder& ActionListBuilder::rotateTowards(CharacterObject& who, const psyqo::Vec3& point, int32_t speed) {
+    return addAction(eastl::make_unique<RotateTowardsAction>(refer(who), point, speed));
+}
+
 ActionListBuilder& ActionListBuilder::teleportToPoint(CharacterObject& character, StringHash tag) {
     const LevelPoint point = level->getPointByTag(tag.hash, tag.text);
     const CharacterRef who = refer(character);

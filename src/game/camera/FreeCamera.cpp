@@ -22,7 +22,7 @@ int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
-FreeCameraPad readFreeCameraPad() {
+FreeCameraPad FreeCameraPad::read() {
     FreeCameraPad pad;
     pad.square = PadManager::isButtonHeld(PadManager::Square);
     pad.circle = PadManager::isButtonHeld(PadManager::Circle);

@@ -15,10 +15,11 @@ struct FreeCameraPad {
     bool triangle = false;  // held: the left stick is left alone
     bool l1 = false, r1 = false, l2 = false, r2 = false;  // down
     Fixed leftX, leftY, rightX, rightY;
-};
 
-// The pad as the free camera reads it now.
-FreeCameraPad readFreeCameraPad();
+    // The pad as the free camera reads it now (as ScreenPad::read does for
+    // the screens: one snapshot a frame, so the movement runs without a pad).
+    static FreeCameraPad read();
+};
 
 // One frame of free-camera movement; dt is the frame's step in 4.12 seconds.
 // Flying uses the camera's rotation as last built.

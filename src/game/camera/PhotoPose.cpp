@@ -68,7 +68,7 @@ void Game::playPoseCutscene() {
 }
 
 void Game::processFreeCameraInput(Fixed dt) {
-    moveFreeCamera(camera, readFreeCameraPad(), dt);
+    moveFreeCamera(camera, FreeCameraPad::read(), dt);
     if (!PadManager::wasButtonPressed(PadManager::Triangle) || !photoMode.active) return;
     if (headTurnedOnWake) {
         playRefuseSound();

@@ -1,5 +1,6 @@
 // The kalimba screen: two rows of icons scrolling in opposite directions.
 #include <game/Game.h>
+#include <game/render/ScreenPackets.h>
 
 #include <engine/draw2d/SpriteDraw.h>
 #include <engine/packets/FramePackets.h>
@@ -16,7 +17,7 @@ constexpr int32_t kIconWidthInTexture = 29;
 void Game::drawKalimbaScreen() {
     PrimitiveBuffer& arena = currentPrimitiveBuffer();
     arena.reset();
-    chainClearScreen(0);
+    screen::chainClear(0);
     if (kalimba.scroll[0] < -kScreenWidth) kalimba.scroll[0] = 0;
     if (kalimba.scroll[1] > kScreenWidth) kalimba.scroll[1] = 0;
     for (int32_t j = 0; j < kIconsPerRow; ++j)

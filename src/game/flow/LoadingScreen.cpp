@@ -4,13 +4,9 @@
 
 #include <engine/draw2d/SpriteDraw.h>
 #include <engine/packets/FramePackets.h>
+#include <game/render/ScreenPackets.h>
 
 namespace {
-
-// GP0 fill of the whole display area, as the GPU builds it.
-struct ScreenFill {
-    uint32_t words[3];
-};
 
 constexpr uint32_t kLoadingBackground = 0x0b070c;
 constexpr int32_t kFramesPerDotPhase = 15;
@@ -25,20 +21,12 @@ constexpr DotsSprite kDots[kDotPhases] = {{244, 1}, {240, 3}, {234, 5}, {226, 7}
 
 }  // namespace
 
-void Game::chainClearScreen(uint32_t colour) {
-    PrimitiveBuffer& arena = currentPrimitiveBuffer();
-    auto* packet = arena.allocate<ScreenFill>();
-    if (!packet) return;
-    psxGpu.buildClearCommand(packet->body.words, colour);
-    psxGpu.chain(&packet->header);
-}
-
 void Game::drawLoadingScreen() {
     PrimitiveBuffer& arena = currentPrimitiveBuffer();
     // Nothing else draws while the loader works; what the arena held was
     // drawn frames ago.
     arena.reset();
-    if (showLoadingScreen) chainClearScreen(kLoadingBackground);
+    if (showLoadingScreen) screen::chainClear(kLoadingBackground);
 
     ++loadingScreen.frame;
     if (loadingScreen.frame % kFramesPerDotPhase == 0) loadingScreen.dots = (loadingScreen.dots + 1) % kDotPhases;

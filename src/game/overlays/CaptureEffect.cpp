@@ -10,11 +10,16 @@ constexpr int32_t kMaxWidth = 256 * 4096;
 constexpr int32_t kMinWidth = 4 * 4096;
 // 15-bit direct-colour texture pages: the capture area's two pages (x 704
 // and 832) and the reduction area's (x 320, y 256).
-constexpr uint16_t kCapturePageLeft = 0x12B;
-constexpr uint16_t kCapturePageRight = 0x12D;
-constexpr uint16_t kReductionPage = 0x115;
+constexpr uint16_t kCapturePageLeft =
+    gp0::DrawModeWord::page(11, false).with(gp0::TextureDepth::Direct15).with(gp0::SemiTransparency::Add).raw;
+constexpr uint16_t kCapturePageRight =
+    gp0::DrawModeWord::page(13, false).with(gp0::TextureDepth::Direct15).with(gp0::SemiTransparency::Add).raw;
+constexpr uint16_t kReductionPage = gp0::DrawModeWord::page(5, true).with(gp0::TextureDepth::Direct15).raw;
+static_assert(kCapturePageLeft == 0x12B && kCapturePageRight == 0x12D && kReductionPage == 0x115);
 // The reduction area as a draw environment: (320,256)..(575,447), offset (320,256).
-constexpr uint32_t kReductionEnvironment[3] = {0xE3040140, 0xE406FE3F, 0xE5080140};
+constexpr gpuprim::DrawEnvironment kReductionEnvironment =
+    gpuprim::DrawEnvironment::make(kReductionAreaX, kReductionAreaY, kReductionAreaX + 255, kReductionAreaY + 191,
+                                   kReductionAreaX, kReductionAreaY);
 constexpr uint32_t kNeutral = 0x808080;
 
 void chainTexturedQuad(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t u0, uint8_t v0, uint8_t u1, uint8_t v1,
@@ -56,25 +61,21 @@ CaptureSize captureSize(int32_t step) {
 void chainCaptureCopy(int16_t sourceTop) {
     screen::chainWord(screen::kMaskSet);
     screen::chainFill(kCaptureAreaX, kCaptureAreaY, screen::kWidth, screen::kHeight, 0);
-    if (screen::VramCopy* c = screen::chainNew<screen::VramCopy>()) {
-        c->command = uint32_t(screen::VramCopy::kCode) << 24;
-        c->from = gpuprim::xy(0, sourceTop);
-        c->to = gpuprim::xy(kCaptureAreaX, kCaptureAreaY);
-        c->size = screen::size(screen::kWidth, screen::kHeight);
-    }
+    screen::chainPacket(screen::VramCopy{gpuprim::command(screen::VramCopy::kCode, 0), gpuprim::xy(0, sourceTop),
+                                         gpuprim::xy(kCaptureAreaX, kCaptureAreaY),
+                                         screen::size(screen::kWidth, screen::kHeight)});
 }
 
 void chainCaptureReduction(const CaptureSize& size) {
     screen::chainFill(kReductionAreaX, kReductionAreaY, 256, 192, 0);
-    if (screen::ThreeWords* env = screen::chainNew<screen::ThreeWords>())
-        for (int i = 0; i < 3; ++i) env->words[i] = kReductionEnvironment[i];
+    screen::chainPacket(kReductionEnvironment);
     const int16_t w = int16_t(size.width), h = int16_t(size.height), split = int16_t(size.split);
     chainTexturedQuad(0, 0, split, h, 0, 0, 160, 240, kCapturePageLeft);
     chainTexturedQuad(split, 0, w, h, 32, 0, 192, 240, kCapturePageRight);
 }
 
 void chainCaptureStretch(const CaptureSize& size) {
-    if (screen::ThreeWords* env = screen::chainNew<screen::ThreeWords>()) gpu->buildDrawEnvironment(env->words);
+    screen::chainDisplayEnvironment();
     screen::chainClear(0);
     chainTexturedQuad(0, 0, screen::kWidth, screen::kHeight, 0, 0, uint8_t(size.width - 1), uint8_t(size.height - 1),
                       kReductionPage);

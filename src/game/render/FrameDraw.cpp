@@ -28,15 +28,14 @@ constexpr int32_t kFirstPersonHideDistance = 81;
 constexpr int32_t kChairFogOffset = -200;
 // The capture effect's first growing frame draws the scene aside: draw area
 // (704, 0)..(1023, 239), offset (704, 0).
-constexpr uint32_t kCaptureEnvironment[3] = {0xE30002C0, 0xE403BFFF, 0xE50002C0};
+constexpr gpuprim::DrawEnvironment kCaptureEnvironment = gpuprim::DrawEnvironment::make(
+    kCaptureAreaX, kCaptureAreaY, kCaptureAreaX + screen::kWidth - 1, kCaptureAreaY + screen::kHeight - 1,
+    kCaptureAreaX, kCaptureAreaY);
+static_assert(kCaptureEnvironment.topLeft == 0xE30002C0 && kCaptureEnvironment.bottomRight == 0xE403BFFF &&
+              kCaptureEnvironment.offset == 0xE50002C0);
 
 const StringHash kFpsMove = "fpsMove";
 const uint32_t kBlockWorld = hashName("korum_bw");
-
-void chainWords(const uint32_t (&words)[3]) {
-    if (screen::ThreeWords* w = screen::chainNew<screen::ThreeWords>())
-        for (int i = 0; i < 3; ++i) w->words[i] = words[i];
-}
 
 // Static objects of one pass: the unrotated ones keep the camera rotation
 // the frame loaded, the rotated ones load their own.
@@ -77,7 +76,7 @@ void drawChair(const StaticObject& chair, const Camera& camera) {
 void Game::render(bool resetArena) {
     reloadFogDepthCue();
     if (resetArena) currentPrimitiveBuffer().reset();
-    if (!capture.shrinking && !capture.taken) chainWords(kCaptureEnvironment);
+    if (!capture.shrinking && !capture.taken) screen::chainPacket(kCaptureEnvironment);
     screen::chainWord(screen::kDrawModeDithered);
     screen::chainWord(screen::kMaskOff);
 

@@ -15,47 +15,31 @@ namespace screen {
 inline constexpr int16_t kWidth = 320;
 inline constexpr int16_t kHeight = 240;
 
-// Draw-mode words (GP0 E1): semi-transparency mode in bits 5-6, dithering
-// in bit 9, texture page 0.
-inline constexpr uint32_t kDrawModePlain = 0xE1000000;
-inline constexpr uint32_t kDrawModeAdditive = 0xE1000020;
-inline constexpr uint32_t kDrawModeSubtractive = 0xE1000040;
-inline constexpr uint32_t kDrawModeDithered = 0xE1000200;
-inline constexpr uint32_t kDrawModeDitheredAdditive = 0xE1000220;
-inline constexpr uint32_t kDrawModeDitheredSubtractive = 0xE1000240;
-inline constexpr uint32_t kDrawModeDitheredQuarter = 0xE1000260;
+// Draw-mode words (GP0 E1) of texture page 0 by blending and dithering.
+inline constexpr gp0::DrawModeWord kPage0{0};
+inline constexpr uint32_t kDrawModePlain = gpuprim::drawMode(kPage0);
+inline constexpr uint32_t kDrawModeAdditive = gpuprim::drawMode(kPage0.with(gp0::SemiTransparency::Add));
+inline constexpr uint32_t kDrawModeSubtractive = gpuprim::drawMode(kPage0.with(gp0::SemiTransparency::Subtract));
+inline constexpr uint32_t kDrawModeDithered = gpuprim::drawMode(kPage0.dithered());
+inline constexpr uint32_t kDrawModeDitheredAdditive =
+    gpuprim::drawMode(kPage0.with(gp0::SemiTransparency::Add).dithered());
+inline constexpr uint32_t kDrawModeDitheredSubtractive =
+    gpuprim::drawMode(kPage0.with(gp0::SemiTransparency::Subtract).dithered());
+inline constexpr uint32_t kDrawModeDitheredQuarter =
+    gpuprim::drawMode(kPage0.with(gp0::SemiTransparency::AddQuarter).dithered());
+static_assert(kDrawModePlain == 0xE1000000 && kDrawModeDitheredQuarter == 0xE1000260);
 // Texture-page bits of a draw-mode word.
-inline constexpr uint16_t kPageBlendBits = 0x60;
-inline constexpr uint16_t kPageDither = 0x200;
+inline constexpr uint16_t kPageBlendBits = gp0::DrawModeWord::kSemiModeMask;
+inline constexpr uint16_t kPageDither = gp0::DrawModeWord::kDither;
 // Mask settings (GP0 E6).
 inline constexpr uint32_t kMaskOff = gpuprim::kMaskOff;
 inline constexpr uint32_t kMaskSet = gpuprim::kMaskSet;
 
-// GP0 0x60 (0x62 semi-transparent): monochrome rectangle of any size.
-struct Rectangle {
-    static constexpr uint8_t kCode = 0x60;
-    uint32_t colour, xy, size;
-};
-// GP0 0x02: fill a video-memory rectangle, ignoring every draw setting.
-struct Fill {
-    static constexpr uint8_t kCode = 0x02;
-    uint32_t colour, xy, size;
-};
-// GP0 0x80: copy a video-memory rectangle.
-struct VramCopy {
-    static constexpr uint8_t kCode = 0x80;
-    uint32_t command, from, to, size;
-};
-// GP0 E3, E4, E5: draw area corners and drawing offset.
-struct DrawEnvironment {
-    uint32_t topLeft, bottomRight, offset;
-};
-// Three words as the GPU builds them (clear command, draw environment).
-struct ThreeWords {
-    uint32_t words[3];
-};
-
-constexpr uint32_t size(int32_t width, int32_t height) { return uint32_t(uint16_t(height)) << 16 | uint16_t(width); }
+using gpuprim::DrawEnvironment;
+using gpuprim::Fill;
+using gpuprim::Rectangle;
+using gpuprim::VramCopy;
+using gpuprim::size;
 
 // A packet of the frame's arena chained to the GPU; null when the arena is
 // full (nothing is chained then).
@@ -67,30 +51,33 @@ Body* chainNew() {
     return &packet->body;
 }
 
-inline void chainWord(uint32_t word) {
-    if (gpuprim::Word* w = chainNew<gpuprim::Word>()) w->word = word;
+// A whole packet body chained as it is.
+template <class Body>
+void chainPacket(const Body& body) {
+    if (Body* packet = chainNew<Body>()) *packet = body;
 }
 
-inline void chainRectangle(int16_t x, int16_t y, int16_t width, int16_t height, uint32_t colour,
+inline void chainWord(uint32_t word) { chainPacket(gpuprim::Word{word}); }
+
+inline void chainRectangle(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour,
                            bool semiTransparent) {
-    if (Rectangle* r = chainNew<Rectangle>()) {
-        r->colour = gpuprim::command(Rectangle::kCode, colour) | (semiTransparent ? gpuprim::kSemiTransparent : 0);
-        r->xy = gpuprim::xy(x, y);
-        r->size = size(width, height);
-    }
+    chainPacket(Rectangle{
+        gpuprim::command(Rectangle::kCode, colour) | (semiTransparent ? gpuprim::kSemiTransparent : 0),
+        gpuprim::xy(x, y), size(width, height)});
 }
 
-inline void chainFill(int16_t x, int16_t y, int16_t width, int16_t height, uint32_t colour) {
-    if (Fill* f = chainNew<Fill>()) {
-        f->colour = gpuprim::command(Fill::kCode, colour);
-        f->xy = gpuprim::xy(x, y);
-        f->size = size(width, height);
-    }
+inline void chainFill(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t colour) {
+    chainPacket(Fill{gpuprim::command(Fill::kCode, colour), gpuprim::xy(x, y), size(width, height)});
 }
 
-// A 3-word packet: this frame's clear of the display buffer being drawn.
+// This frame's clear of the display buffer being drawn, as the GPU builds it.
 inline void chainClear(uint32_t colour) {
-    if (ThreeWords* w = chainNew<ThreeWords>()) gpu->buildClearCommand(w->words, colour);
+    if (Fill* f = chainNew<Fill>()) gpu->buildClearCommand(&f->colour, colour);
+}
+
+// The draw environment of the display buffer being drawn, as the GPU builds it.
+inline void chainDisplayEnvironment() {
+    if (DrawEnvironment* e = chainNew<DrawEnvironment>()) gpu->buildDrawEnvironment(&e->topLeft);
 }
 
 // The four quarter-screen semi-transparent rectangles of the full-screen

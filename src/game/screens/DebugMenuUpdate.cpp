@@ -3,6 +3,7 @@
 #include "DebugDumps.h"
 
 #include <game/Game.h>
+#include <game/render/ScreenPackets.h>
 
 #include <characters/actions/PlayingActionLists.h>
 #include <engine/debug/DebugDraw.h>
@@ -26,23 +27,11 @@ bool entry(DebugMenu& menu, const char* text, uint32_t colour = DebugMenu::kWhit
 }
 bool toggle(DebugMenu& menu, const char* text, bool* value) { return menu.drawToggle(text, std::strlen(text), value); }
 
-template <class Body>
-void chainPacket(const Body& body) {
-    auto* p = currentPrimitiveBuffer().allocate<Body>();
-    if (!p) return;
-    p->body = body;
-    gpu->chain(&p->header);
-}
-
 // The screen at half brightness under the menu's lines.
-struct HalfScreen {
-    uint32_t colour, xy, size;
-};
 void darkenScreen(const Font* font) {
-    constexpr uint8_t kSemiTransparentRectangle = 0x62;
-    chainPacket(Word{drawMode(0)});
-    chainPacket(HalfScreen{command(kSemiTransparentRectangle, 0), xy(0, 0), xy(320, 240)});
-    if (font) chainPacket(Word{drawMode(gp0::DrawModeWord{font->texture.tpage}.dithered(false))});
+    screen::chainWord(screen::kDrawModePlain);
+    screen::chainRectangle(0, 0, screen::kWidth, screen::kHeight, 0, true);
+    if (font) screen::chainWord(drawMode(gp0::DrawModeWord{font->texture.tpage}.dithered(false)));
 }
 
 void mainPage(Game& game, DebugMenu& menu) {

@@ -3,6 +3,7 @@
 #include "KVMainMenuScreen.h"
 
 #include <game/Game.h>
+#include <game/render/ScreenPackets.h>
 #include <game/ui/MenuHighlight.h>
 #include <game/ui/SeparatorRules.h>
 #include <game/ui/UiFrame.h>
@@ -26,22 +27,7 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kLineColour = 0xE7CFFF;
 
-template <class Body>
-void chainPacket(const Body& body) {
-    auto* p = currentPrimitiveBuffer().allocate<Body>();
-    if (!p) return;
-    p->body = body;
-    gpu->chain(&p->header);
-}
-
-struct Fill {
-    uint32_t words[3];
-};
-void clearToBlack() {
-    Fill fill;
-    gpu->buildClearCommand(fill.words, 0);
-    chainPacket(fill);
-}
+using screen::chainPacket;
 
 // ---- Title ----
 
@@ -223,7 +209,7 @@ void drawDissolve(const KVMainMenuScreen& screen) {
 
 void KVMainMenuScreen::draw(Game& game) {
     currentPrimitiveBuffer().reset();
-    clearToBlack();
+    screen::chainClear(0);
     switch (state) {
         case Title: drawTitle(game, *this); break;
         case PageShown:

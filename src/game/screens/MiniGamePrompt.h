@@ -15,4 +15,7 @@ struct MiniGamePrompt {
     int32_t slideMode = 0;
     // The instruction music the house script starts; -1 = none.
     int32_t musicVoice = -1;
+    // The music of the last prompt while it fades out, until it is stopped;
+    // -1 = none.
+    int32_t fadingVoice = -1;
 };

@@ -3,6 +3,7 @@
 #include "PauseMenu.h"
 
 #include <game/Game.h>
+#include <game/render/ScreenPackets.h>
 #include <game/items/ItemTexts.h>
 #include <game/ui/MenuHighlight.h>
 #include <game/ui/UiBox.h>
@@ -32,13 +33,7 @@ void brightId(StringHash id, int16_t x, int16_t y, const Font& font) {
     drawTextShadowedWithTPage(s.data(), s.size(), x, y, font);
 }
 
-template <class Body>
-void chainPacket(const Body& body) {
-    auto* p = currentPrimitiveBuffer().allocate<Body>();
-    if (!p) return;
-    p->body = body;
-    gpu->chain(&p->header);
-}
+using screen::chainPacket;
 
 // Half background plus half black over the whole frame.
 void darkenFrame() {

@@ -1,6 +1,7 @@
 #include "UiPackets.h"
 
 #include <engine/draw2d/SpriteDraw.h>
+#include <game/render/ScreenPackets.h>
 #include <engine/packets/FramePackets.h>
 #include <pc/gpu/PsxGpu.h>
 
@@ -8,21 +9,13 @@ using namespace gpuprim;
 
 namespace ui {
 
-namespace {
-template <class Body>
-void chainPacket(const Body& body) {
-    auto* packet = currentPrimitiveBuffer().allocate<Body>();
-    if (!packet) return;
-    packet->body = body;
-    gpu->chain(&packet->header);
-}
-}  // namespace
+using screen::chainPacket;
 
 uint8_t spriteCode() {
     return uint8_t(command(Sprite::kCode, 0) >> 24 | (spriteSemiTransparency ? kSemiTransparent >> 24 : 0));
 }
 
-void chainWord(uint32_t word) { chainPacket(Word{word}); }
+void chainWord(uint32_t word) { screen::chainWord(word); }
 
 void chainFlatQuad(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour, bool semiTransparent) {
     chainPacket(FlatQuad{command(FlatQuad::kCode, colour) | (semiTransparent ? kSemiTransparent : 0), xy(x0, y0),
@@ -34,8 +27,7 @@ void chainLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) 
 }
 
 void chainRectangle(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour, bool semiTransparent) {
-    const uint32_t first = command(Rectangle::kCode, colour) | (semiTransparent ? kSemiTransparent : 0);
-    chainPacket(Rectangle{first, xy(x, y), xy(w, h)});
+    screen::chainRectangle(x, y, w, h, colour, semiTransparent);
 }
 
 void chainSprite(uint8_t code, uint32_t colour, int32_t x, int32_t y, uint8_t u, uint8_t v, uint16_t clut, int32_t w,

@@ -10,12 +10,6 @@
 
 namespace ui {
 
-// GP0 0x60 / 0x62: a monochrome rectangle of any size.
-struct Rectangle {
-    static constexpr uint8_t kCode = 0x60;
-    uint32_t colour, xy, size;
-};
-
 // Textured rectangles of a fixed size: GP0 0x75 is 8 x 8 and 0x7D 16 x 16,
 // both drawn raw (the texels as they are).
 struct FixedSprite {
@@ -33,12 +27,11 @@ inline constexpr uint32_t kNeutral = 0x808080;
 // whatever is drawn under it; kNoTextureWindow ends the repetition.
 constexpr uint32_t tileWindow(uint8_t u, uint8_t v) {
     constexpr uint32_t kWholeMask = 0x1F;
-    return uint32_t(gp0::kTextureWindow) << 24 | kWholeMask | kWholeMask << 5 | uint32_t(u / 8) << 10 |
-           uint32_t(v / 8) << 15;
+    return gp0::TextureWindowWord::make(kWholeMask, kWholeMask, u / 8u, v / 8u).raw;
 }
-inline constexpr uint32_t kNoTextureWindow = uint32_t(gp0::kTextureWindow) << 24;
+inline constexpr uint32_t kNoTextureWindow = gp0::TextureWindowWord::make(0, 0, 0, 0).raw;
 // GP0 E1 with no texture page bits: back to the page-0 defaults.
-inline constexpr uint32_t kDefaultDrawMode = uint32_t(gp0::kDrawMode) << 24;
+inline constexpr uint32_t kDefaultDrawMode = gpuprim::drawMode(gp0::DrawModeWord{0});
 
 // GP0 0x64, or 0x66 while the screens draw sprites semi-transparent.
 uint8_t spriteCode();

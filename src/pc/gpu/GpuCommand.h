@@ -177,6 +177,11 @@ struct TextureWindow {
 struct TextureWindowWord {
     uint32_t raw;
 
+    static constexpr TextureWindowWord make(uint32_t maskX, uint32_t maskY, uint32_t offsetX, uint32_t offsetY) {
+        return {uint32_t(kTextureWindow) << 24 | (maskX & 0x1F) | (maskY & 0x1F) << 5 | (offsetX & 0x1F) << 10 |
+                (offsetY & 0x1F) << 15};
+    }
+
     constexpr uint32_t maskX() const { return raw & 0x1F; }
     constexpr uint32_t maskY() const { return (raw >> 5) & 0x1F; }
     constexpr uint32_t offsetX() const { return (raw >> 10) & 0x1F; }

@@ -181,6 +181,12 @@ void PsxGpu::renderFrame() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The console draws without any depth test: every primitive covers what
+    // came before it, in chain order. The test stays on (with the function
+    // GL_ALWAYS for everything but the second draw of a two-part
+    // semi-transparent run, which must not blend twice over its own first
+    // part) because that run needs each fragment's primitive order; clearing
+    // the whole depth buffer once a frame is what keeps that order per frame.
     glEnable(GL_DEPTH_TEST);
 
     // Depth orders the primitives of this frame only.

@@ -193,13 +193,15 @@ TEST_F(AnimatorTest, NoEventWhilePausedOrAfterTheClipFinished) {
 // A clip without frames that does not loop finishes at its first update, so
 // a step that waits for it goes on; one that loops stays where it is.
 TEST_F(AnimatorTest, AClipWithoutFramesFinishesAtOnceUnlessItLoops) {
+    // Added before the animator points into the set: growing it would move
+    // the clip the animator holds.
+    set.push_back(clip("EmptyLoop", 0, true));
     animator.setAnimation("Empty"_sh);
     EXPECT_FALSE(animator.finished);
     animator.advance(kFrame);
     EXPECT_TRUE(animator.finished);
     EXPECT_EQ(animator.time, Animator::kEnd);
 
-    set.push_back(clip("EmptyLoop", 0, true));
     animator.setAnimation("EmptyLoop"_sh);
     for (int i = 0; i < 5; ++i) animator.advance(kFrame);
     EXPECT_FALSE(animator.finished);

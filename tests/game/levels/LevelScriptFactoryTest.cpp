@@ -3,7 +3,9 @@
 #include <GameHarness.h>
 
 #include <game/levels/LevelScriptFactory.h>
+#include <game/levels/blockworld/BlockWorldLevelScript.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
+#include <game/levels/snowworld/SnowWorldScript.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,19 @@ TEST(LevelScriptFactory, TheHouseGetsItsOwnScript) {
     eastl::unique_ptr<LevelScript> script = createLevelScript(harness.game(), StringHash("korum"));
     ASSERT_NE(dynamic_cast<SefaHouseLevelScript*>(script.get()), nullptr);
     EXPECT_EQ(script->game, &harness.game());
+}
+
+TEST(LevelScriptFactory, EachDreamWorldGetsItsOwnScript) {
+    GameHarness harness;
+    eastl::unique_ptr<LevelScript> blocks = createLevelScript(harness.game(), StringHash("korum_bw"));
+    ASSERT_NE(dynamic_cast<BlockWorldLevelScript*>(blocks.get()), nullptr);
+    EXPECT_EQ(blocks->game, &harness.game());
+    eastl::unique_ptr<LevelScript> snow = createLevelScript(harness.game(), StringHash("korum_sw"));
+    ASSERT_NE(dynamic_cast<SnowWorldScript*>(snow.get()), nullptr);
+    EXPECT_EQ(snow->game, &harness.game());
+    // Another spelling of the id is not the world.
+    EXPECT_EQ(dynamic_cast<SnowWorldScript*>(createLevelScript(harness.game(), StringHash("korum_sW")).get()),
+              nullptr);
 }
 
 TEST(LevelScriptFactory, ALevelWithoutAScriptOfItsOwnGetsOneThatHandlesNothing) {

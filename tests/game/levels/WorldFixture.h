@@ -83,5 +83,36 @@ protected:
                                  limit);
     }
 
+    // Cross at the world's door: the door cutscene leads to the house, to
+    // the spawn named for the world.
+    void expectTheDoorLeadsHome(const char* world, const char* arrival) {
+        standIn("Nexus", 1024);
+        pressCross();
+        harness.step(2);
+        ASSERT_TRUE(Game::isActionListPlaying("teleport_to_world")) << "the door cutscene did not start";
+        ASSERT_TRUE(harness.stepUntil([&] { return game().level.id == StringHash("korum"); }, 900));
+        ASSERT_TRUE(waitForPlay());
+        EXPECT_EQ(game().previousLevel, StringHash(world));
+        const Spawner* spawn = nullptr;
+        for (const Spawner& s : game().level.spawners)
+            if (s.tag == StringHash(arrival)) spawn = &s;
+        ASSERT_NE(spawn, nullptr) << arrival;
+        EXPECT_EQ(game().player.position.x, spawn->position.x);
+        EXPECT_EQ(game().player.position.z, spawn->position.z);
+    }
+
+    // A refusal list named "notification" hands over to the notice from its
+    // own last step; Cross then dismisses the notice and gives control back.
+    void expectTheNoticeTakesOverAndCrossDismissesIt() {
+        ASSERT_TRUE(harness.stepUntil(
+            [&] { return game().notification.active || !Game::isActionListPlaying("notification"); }, 600));
+        ASSERT_TRUE(game().notification.active) << "the notice took the list's place";
+        harness.step(40);
+        pressCross();
+        ASSERT_TRUE(waitFor("notification"));
+        EXPECT_FALSE(game().notification.active);
+        EXPECT_TRUE(game().playerControl);
+    }
+
     GameHarness harness;
 };

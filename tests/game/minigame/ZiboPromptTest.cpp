@@ -16,12 +16,25 @@
 
 namespace {
 
+// Sounds play until they are stopped, as the looping instruction music
+// does; the stops are recorded.
+class LoopingAudioManager : public RecordingAudioManager {
+public:
+    bool isSoundActive(int id) override {
+        for (int s : stopped)
+            if (s == id) return false;
+        return true;
+    }
+    void stopSound(int id) override { stopped.push_back(id); }
+    std::vector<int> stopped;
+};
+
 class ZiboPromptTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(harness.startInLevel("korum"));
         harness.step(5);
-        audio = std::make_unique<RecordingAudioManager>();
+        audio = std::make_unique<LoopingAudioManager>();
         openPrompt();
     }
     // The prompt as the console opens it, with its music on a voice.
@@ -49,7 +62,7 @@ protected:
     }
 
     GameHarness harness;
-    std::unique_ptr<RecordingAudioManager> audio;
+    std::unique_ptr<LoopingAudioManager> audio;
 };
 
 TEST_F(ZiboPromptTest, TheLegendSlidesInForPlayAndOutForDoNotPlay) {
@@ -92,6 +105,37 @@ TEST_F(ZiboPromptTest, CrossTakesTheChoiceFadesTheMusicAndPlaysTheSelectSound) {
         EXPECT_EQ(Game::isActionListPlaying("zibo_cutscene"), c.cutscene) << "choice " << c.choice;
         EXPECT_EQ(game().playerControl, !c.cutscene) << "choice " << c.choice;
     }
+}
+
+TEST_F(ZiboPromptTest, TheFadedMusicIsStoppedOnceItsFadeIsOverAndItsVoiceIsFreeAgain) {
+    const int voice = game().prompt.musicVoice;
+    const int32_t music = voiceSoundIds[size_t(voice)];
+    game().prompt.choice = 1;
+    pressAll({"Cross"});
+    harness.step(50);
+    EXPECT_TRUE(audio->stopped.empty()) << "still fading";
+    EXPECT_EQ(voiceSoundIds[size_t(voice)], music);
+    harness.step(20);
+    ASSERT_EQ(audio->stopped.size(), 1u);
+    EXPECT_EQ(audio->stopped[0], music);
+    harness.step();
+    EXPECT_EQ(voiceSoundIds[size_t(voice)], -1) << "the voice is free for other sounds";
+}
+
+TEST_F(ZiboPromptTest, LeavingAgainWhileTheLastMusicStillFadesStopsItAtOnce) {
+    const int first = game().prompt.musicVoice;
+    const int32_t firstMusic = voiceSoundIds[size_t(first)];
+    game().prompt.choice = 1;
+    pressAll({"Cross"});
+    harness.step(10);
+    openPrompt();
+    ASSERT_NE(game().prompt.musicVoice, first);
+    game().prompt.choice = 1;
+    pressAll({"Cross"});
+    ASSERT_EQ(audio->stopped.size(), 1u);
+    EXPECT_EQ(audio->stopped[0], firstMusic);
+    harness.step(70);
+    EXPECT_EQ(audio->stopped.size(), 2u) << "the second music is stopped after its own fade";
 }
 
 }  // namespace

@@ -120,6 +120,46 @@ TEST_F(ZiboScreenTest, ButtonsClickOnceAFrameHoweverManyGoDown) {
     EXPECT_EQ(played("button"), 2u);
 }
 
+// A whole game from the fixed seed, played by a pad script that walks under
+// the falling fruit and jumps as it comes: three catches, then hands off the
+// pad until the fourth fruit lands.
+TEST_F(ZiboScreenTest, AScriptedGameFromTheFixedSeed) {
+    frame({zibo::kHiddenSequence[0]});
+    frame({Pad::Cross});
+    for (int i = 0; i < 71; ++i) frame();
+    ASSERT_EQ(z.state, ZiboPlaying);
+    int frames = 0;
+    while (z.state == ZiboPlaying && frames < 3000) {
+        ++frames;
+        if (z.score >= 30) {
+            frame();
+            continue;
+        }
+        const int32_t target = zibo::toPixels(z.fallingX) - 4, hero = zibo::toPixels(z.heroX);
+        const Pad::Button toward = target < hero ? Pad::Left : Pad::Right;
+        const bool under = target - hero >= -1 && target - hero <= 1;
+        const bool jump = z.onGround && under && z.fallingY >= Fixed::fromInt(125);
+        if (jump)
+            frame({Pad::Cross});
+        else if (under)
+            frame();
+        else
+            frame({}, {toward});
+    }
+    EXPECT_EQ(z.state, ZiboDying);
+    EXPECT_EQ(z.score, 30);
+    EXPECT_EQ(z.highScore, 30);
+    EXPECT_EQ(played("get"), 3u);
+    EXPECT_EQ(played("jump"), 3u);
+    EXPECT_EQ(played("death"), 1u);
+    while (z.state != ZiboTitle && frames < 4000) {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(z.state, ZiboTitle);
+    EXPECT_EQ(played("game_over"), 1u);
+}
+
 TEST_F(ZiboScreenTest, ACatchScoresTenAndBothItemsInOneJumpGiveExactlyAThousand) {
     startPlaying();
     // In the air with the falling item in the catch window.

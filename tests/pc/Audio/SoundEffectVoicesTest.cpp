@@ -3,6 +3,8 @@
 // the layer sets can be read back.
 #include "AudioTestSupport.h"
 
+#include <NullAudioManager.h>
+
 #include <pc/Audio/IAudioManager.h>
 #include <pc/Audio/Sound.h>
 #include <pc/Audio/SoundEffectVoices.h>
@@ -17,7 +19,7 @@
 
 namespace {
 
-class RecordingAudioManager : public IAudioManager {
+class RecordingAudioManager : public NullAudioManager {
 public:
     std::vector<std::string> played;
     std::vector<int> stopped;
@@ -28,19 +30,12 @@ public:
     // The sound has played out and the manager's update dropped it.
     void finish(int id) { sounds.erase(id); }
 
-    bool init() override { return true; }
-    void shutdown() override {}
-    void loadSettings(const std::filesystem::path&) override {}
-    void setBasePath(const std::filesystem::path&) override {}
-    void setBaseName(const std::string&) override {}
-    void update() override {}
     int playSound(const std::string& file) override {
         played.push_back(file);
         if (failingPaths.contains(file)) return -1;
         sounds[nextId] = std::make_unique<Sound>();
         return nextId++;
     }
-    int play3DSound(const std::string& file, float, float, float, float) override { return playSound(file); }
     void stopSound(int id) override {
         stopped.push_back(id);
         sounds.erase(id);
@@ -50,19 +45,6 @@ public:
         auto it = sounds.find(id);
         return it == sounds.end() ? nullptr : it->second.get();
     }
-    void playSong(const std::string&) override {}
-    void setSongVolume(const std::string&, float) override {}
-    void resumeSong(const std::string&) override {}
-    void pauseSong(const std::string&) override {}
-    void stopSong(const std::string&) override {}
-    bool isSongPlaying(const std::string&) override { return false; }
-    float getSongPosition(const std::string&) override { return 0.0f; }
-    void setListenerPosition(float, float, float) override {}
-    void setListenerOrientation(float, float, float, float, float, float) override {}
-    void pauseAll(bool) override {}
-    void resumeAll() override {}
-    void setMuted(bool) override {}
-    bool isMuted() override { return false; }
 };
 
 constexpr int32_t kSecond = 4096;

@@ -12,6 +12,8 @@
 #include <engine/view/Fog.h>
 #include <pc/Audio/SoundEffectVoices.h>
 
+#include <cstring>
+
 #include <string_view>
 
 namespace {
@@ -51,15 +53,14 @@ void fillTags(eastl::vector<StringHash>& tags, const char* const (&names)[N]) {
     for (const char* name : names) tags.push_back(StringHash(name));
 }
 
-HashedString hashedName(const char* text) { return HashedString(text, std::char_traits<char>::length(text)); }
-
 }  // namespace
 
-BlockWorldLevelScript::BlockWorldLevelScript(Game& owner) : LevelScript(owner), musicName(hashedName(kMusicFile)) {}
+BlockWorldLevelScript::BlockWorldLevelScript(Game& owner)
+    : LevelScript(owner), musicName(kMusicFile, std::strlen(kMusicFile)) {}
 
 void BlockWorldLevelScript::loadResources(Game& owner) {
     owner.cdLoader.queueSound(musicName.text.c_str(), musicName.text.size(), &musicSound);
-    owner.cdLoader.queueSound(kToiletFile, std::char_traits<char>::length(kToiletFile), &toiletSound);
+    owner.cdLoader.queueSound(kToiletFile, std::strlen(kToiletFile), &toiletSound);
 }
 
 StaticObject& BlockWorldLevelScript::dude(int n) {

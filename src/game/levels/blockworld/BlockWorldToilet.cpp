@@ -8,14 +8,13 @@
 
 #include <engine/view/Fog.h>
 #include <pc/Audio/SoundEffectVoices.h>
-#include <pc/gte/Gte.h>
 
 namespace {
 
 using actions::FinalAngle;
 
 constexpr StringHash kToiletDoor = "ToiletDoor";
-constexpr uint16_t kProjectionDistance = 250;
+constexpr int32_t kProjectionDistance = 250;
 // The door leaf swings a quarter turn and a little more: 2458 >> 2.
 constexpr int32_t kDoorSwing = 2458;
 constexpr int32_t kDark = 3000;
@@ -54,8 +53,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
     actions::ActionListBuilder builder(game, "toilet");
 
     builder.doFunc([g] {
-        gte.H = kProjectionDistance;
-        g->followProjection = Fixed::fromInt(kProjectionDistance);
+        g->setProjectionDistance(kProjectionDistance);
         g->player.goToIdle();
         g->playerControl = false;
         g->followCamera = false;

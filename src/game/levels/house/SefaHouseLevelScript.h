@@ -37,6 +37,9 @@ public:
     // left alone.
     void setTVImage(int32_t image);
 
+    // The dream house: the TV off on the dream picture, the console gone.
+    void showDreamLook();
+
     // ---- cutscenes the house starts ----
     // "turn_tv": switches the TV on or off; in a dream it may tune it to the
     // last frame or to the kalimba picture.
@@ -48,6 +51,10 @@ public:
     void playChairEffectCutscene();
     void playExitChairRideCutscene();
 
+    // The TV's light halo at the size the TV's state gives it; the update
+    // hides it while the camera faces the set.
+    void setTVLight(Fixed size);
+
     // The "TVScreenFake" object shows the frame displayed last.
     bool tvShowsFrame = false;
     bool tvOn = false;
@@ -56,4 +63,21 @@ public:
     int32_t tvImageOffsetV = 0;
     // 0 the picture of the level file, 1 (32, 0), 2 (0, 24), 3 (32, 24).
     int32_t tvImage = 0;
+    // The halo's size while seen from the side: 1.0 off, 2.0 on.
+    Fixed tvLightSize = Fixed::fromRaw(4096);
+
+    // The halo's colour word, on and off.
+    static constexpr uint32_t kTVLightColour = 0x80;
+
+private:
+    // The glow volume's file colours are stored at half intensity.
+    void brightenTVGlow();
+    void updateTVLight();
+    // Cross at the console: the mini-game's prompt.
+    void useConsole();
+    void bounceOnBed();
+    void blinkNeonDoor(Fixed dt);
+    // While seated at the desk: the d-pad turns the chair, Cross leaves it
+    // or tries the desk.
+    void steerDeskChair();
 };

@@ -10,7 +10,6 @@
 #include <engine/level/GameplayScene.h>
 #include <engine/view/Fog.h>
 #include <pc/Audio/SoundEffectVoices.h>
-#include <pc/gte/Gte.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +26,7 @@ constexpr StringHash kKama = "Kama";
 constexpr int32_t kKamaIgloo = 2;
 constexpr int32_t kPinkSeaIgloo = 6;
 
-constexpr uint16_t kProjectionDistance = 250;
+constexpr int32_t kProjectionDistance = 250;
 constexpr Fixed kFade = Fixed::fromRaw(2048);
 // The music sinks to a third inside.
 constexpr uint16_t kMusicInside = 0x1555;
@@ -105,8 +104,7 @@ void SnowWorldScript::onIglooEnter(StringHash tag) {
     const int32_t voice = musicVoice;
     actions::ActionListBuilder builder(game, kToIgloo);
     builder.doFunc([g, voice, kamaPlace] {
-        gte.H = kProjectionDistance;
-        g->followProjection = Fixed::fromInt(kProjectionDistance);
+        g->setProjectionDistance(kProjectionDistance);
         g->player.goToIdle();
         g->playerControl = false;
         g->wrapBox.enabled = false;

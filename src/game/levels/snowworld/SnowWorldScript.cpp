@@ -12,6 +12,8 @@
 #include <engine/view/Fog.h>
 #include <pc/Audio/SoundEffectVoices.h>
 
+#include <cstring>
+
 namespace {
 
 constexpr const char* kMusicFile = "sounds/kv_sw_music.vag";
@@ -46,8 +48,6 @@ constexpr Fixed kPause = Fixed::fromRaw(2048);
 constexpr int32_t kPoseLookUp = 2048;
 constexpr Angle kPoseHeadPitch = -123;
 
-HashedString hashedName(const char* text) { return HashedString(text, std::char_traits<char>::length(text)); }
-
 CharacterObject& npcOf(Game& game, StringHash tag) { return GameplayScene::getNPC(game.characters, tag.hash, tag.text); }
 
 psyqo::Vec3 pointOf(Game& game, StringHash tag) { return game.level.getPointByTag(tag.hash, tag.text).position; }
@@ -55,7 +55,9 @@ psyqo::Vec3 pointOf(Game& game, StringHash tag) { return game.level.getPointByTa
 }  // namespace
 
 SnowWorldScript::SnowWorldScript(Game& owner)
-    : LevelScript(owner), musicName(hashedName(kMusicFile)), tilesetName(hashedName(kTilesetFile)) {}
+    : LevelScript(owner),
+      musicName(kMusicFile, std::strlen(kMusicFile)),
+      tilesetName(kTilesetFile, std::strlen(kTilesetFile)) {}
 
 void SnowWorldScript::loadResources(Game& owner) {
     owner.level.textureNames.push_back(tilesetName);

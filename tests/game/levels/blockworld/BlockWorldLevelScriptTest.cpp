@@ -217,15 +217,16 @@ TEST_F(BlockWorldLevelScriptTest, TheLockedDoorAnswersWithTheNoticeFromItsOwnLis
     EXPECT_FALSE(game().playerControl);
     harness.step(70);
     EXPECT_TRUE(played("kv_no"));
-    ASSERT_TRUE(harness.stepUntil([&] { return game().notification.active || !Game::isActionListPlaying("notification"); }, 600));
-    if (!game().notification.active && !game().playerControl)
-        GTEST_SKIP() << "the notice is not built yet";
-    ASSERT_TRUE(game().notification.active) << "the notice took the list's place";
-    harness.step(40);
+    expectTheNoticeTakesOverAndCrossDismissesIt();
+}
+
+TEST_F(BlockWorldLevelScriptTest, TheBedPutsThePlayerToSleepInTheDream) {
+    game().isDreaming = false;
+    standIn("Bed", 1024);
     pressCross();
-    ASSERT_TRUE(waitFor("notification"));
-    EXPECT_FALSE(game().notification.active);
-    EXPECT_TRUE(game().playerControl);
+    EXPECT_TRUE(game().isDreaming);
+    EXPECT_TRUE(Game::isActionListPlaying("go_to_bed_cutscene"));
+    harness.step(120);
 }
 
 TEST_F(BlockWorldLevelScriptTest, TheBedIsHandledButDoesNothingWhileSeated) {
@@ -237,17 +238,6 @@ TEST_F(BlockWorldLevelScriptTest, TheBedIsHandledButDoesNothingWhileSeated) {
     EXPECT_FALSE(blocks().onTriggerInteract(StringHash("Somewhere")));
 }
 
-TEST_F(BlockWorldLevelScriptTest, TheDoorLeadsBackToTheHouse) {
-    standIn("Nexus", 1024);
-    pressCross();
-    harness.step(2);
-    if (!Game::isActionListPlaying("teleport_to_world") && game().gameState == GameState::Gameplay)
-        GTEST_SKIP() << "the door cutscene is not built yet";
-    ASSERT_TRUE(harness.stepUntil([&] { return game().level.id == StringHash("korum"); }, 900));
-    ASSERT_TRUE(waitForPlay());
-    EXPECT_EQ(game().previousLevel, StringHash("korum_bw"));
-    EXPECT_EQ(game().player.position.x, spawn("FromBlockWorld").x);
-    EXPECT_EQ(game().player.position.z, spawn("FromBlockWorld").z);
-}
+TEST_F(BlockWorldLevelScriptTest, TheDoorLeadsBackToTheHouse) { expectTheDoorLeadsHome("korum_bw", "FromBlockWorld"); }
 
 }  // namespace

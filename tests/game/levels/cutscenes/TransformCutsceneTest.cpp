@@ -88,3 +88,38 @@ TEST_F(TransformCutsceneTest, CircleDuringTheChangeIsIgnored) {
 }
 
 }  // namespace
+
+// Changing effects in the item menu while in the snowman form: the form
+// goes with the hat, so the model, the flag and the speed all come back.
+TEST_F(TransformCutsceneTest, ChangingEffectsAsTheSnowmanLeavesTheFormWhole) {
+    const Fixed walk = game().player.walkSpeed;
+    game().isDreaming = true;
+    game().addItem(KV::Item::YukiOnna);
+    struct Row {
+        const char* name;
+        KV::Item chosen;
+        KV::Item worn;
+        const char* model;
+    };
+    const Row rows[] = {
+        {"the hat taken off", KV::Item::HatAndScarf, KV::Item::Chair, "sefa.fm"},
+        {"another effect put on", KV::Item::YukiOnna, KV::Item::YukiOnna, "sefa_yukionna.fm"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        game().onItemEquipped(KV::Item::HatAndScarf);
+        game().snowEmitter.enabled = true;
+        transform();
+        ASSERT_TRUE(game().playerTransformed);
+        game().gameState = GameState::PauseMenu;
+        game().onItemSelected(row.chosen);
+        for (int i = 0; i < 200 && Game::isActionListPlaying("equip_item"); ++i) harness.step();
+        EXPECT_FALSE(game().playerTransformed);
+        EXPECT_EQ(game().equippedItem, row.worn);
+        EXPECT_EQ(game().playerModel.hash, hashName(row.model));
+        EXPECT_NEAR(game().player.walkSpeed.raw(), walk.raw(), 1);
+        EXPECT_TRUE(game().playerControl);
+        game().onItemUnequipped(game().equippedItem, false);
+        harness.step(30);
+    }
+}

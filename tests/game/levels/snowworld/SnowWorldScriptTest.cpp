@@ -177,15 +177,7 @@ TEST_F(SnowWorldScriptTest, ThePinkSeaRefusesInTheLastIglooAndIsNothingElsewhere
     EXPECT_FALSE(game().playerControl);
     // The refusal, the "no", then the notice takes the list's place from
     // its own last step.
-    ASSERT_TRUE(harness.stepUntil([&] { return game().notification.active || !Game::isActionListPlaying("notification"); }, 600));
-    if (!game().notification.active && !game().playerControl)
-        GTEST_SKIP() << "the notice is not built yet";
-    ASSERT_TRUE(game().notification.active) << "the notice took the list's place";
-    harness.step(40);
-    pressCross();
-    ASSERT_TRUE(waitFor("notification"));
-    EXPECT_FALSE(game().notification.active);
-    EXPECT_TRUE(game().playerControl);
+    expectTheNoticeTakesOverAndCrossDismissesIt();
 }
 
 TEST_F(SnowWorldScriptTest, YukiGivesHerItemOnceAndThenFallsSilent) {
@@ -231,21 +223,13 @@ TEST_F(SnowWorldScriptTest, ToriTurnsToTheCameraWhilePhotoModeIsOnAndWandersAgai
     EXPECT_NE(wanderOf(tori), nullptr);
 }
 
-TEST_F(SnowWorldScriptTest, TheDoorLeadsBackToTheHouse) {
-    standIn("Nexus", 1024);
+TEST_F(SnowWorldScriptTest, TheDoorLeadsBackToTheHouse) { expectTheDoorLeadsHome("korum_sw", "FromSnowWorld"); }
+
+TEST_F(SnowWorldScriptTest, TheBedPutsThePlayerToSleepInTheDream) {
+    standIn("Bed", 1024);
     pressCross();
-    harness.step(2);
-    if (!Game::isActionListPlaying("teleport_to_world") && game().gameState == GameState::Gameplay)
-        GTEST_SKIP() << "the door cutscene is not built yet";
-    ASSERT_TRUE(harness.stepUntil([&] { return game().level.id == StringHash("korum"); }, 900));
-    ASSERT_TRUE(waitForPlay());
-    EXPECT_EQ(game().previousLevel, StringHash("korum_sw"));
-    const Spawner* arrival = nullptr;
-    for (const Spawner& s : game().level.spawners)
-        if (s.tag == StringHash("FromSnowWorld")) arrival = &s;
-    ASSERT_NE(arrival, nullptr);
-    EXPECT_EQ(game().player.position.x, arrival->position.x);
-    EXPECT_EQ(game().player.position.z, arrival->position.z);
+    EXPECT_TRUE(Game::isActionListPlaying("go_to_bed_cutscene"));
+    harness.step(120);
 }
 
 }  // namespace

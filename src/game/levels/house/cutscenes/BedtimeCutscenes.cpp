@@ -6,6 +6,7 @@
 
 #include <engine/core/Random.h>
 #include <game/actions/ActionListBuilder.h>
+#include <game/levels/house/RoomAmbience.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
 #include <pc/Audio/SoundEffectVoices.h>
 
@@ -34,7 +35,7 @@ const StringHash kChairBottom = "ChairBottom";
 const StringHash kChairShadow = "ChairShadow";
 // The bedroom's zone: waking, the room takes the look it has when entered.
 const StringHash kBedroomZone = "SceneBedroom";
-// The console and what belongs to it: not in the dream house.
+// The console and what belongs to it: not in the dream house, back on waking.
 const StringHash kConsoleParts[] = {"Console", "ZIBOCables", "Gamepad"};
 
 const StringHash kIdle = "Idle";
@@ -63,7 +64,7 @@ constexpr Angle kFacingAway = 1024;
 
 // Lying down slows the walk to the bed by 2.5; getting up halves it.
 constexpr int32_t kBedWalkDivisor = 10240;
-constexpr int32_t kGetUpWalkDivisor = 8192;
+constexpr int32_t kHalvingDivisor = 8192;
 
 // The countdown: each digit lit half a second, then dark half a second.
 constexpr Fixed kCountdownBeat = Fixed::fromRaw(2048);
@@ -93,7 +94,7 @@ Fixed slowed(Fixed speed, int32_t divisor) {
 
 // The player's walking speed in its present form: the snowman walks at half.
 Fixed normalWalkSpeed(const Game& game) {
-    return game.playerTransformed ? slowed(Game::kPlayerWalkSpeed, 8192) : Game::kPlayerWalkSpeed;
+    return game.playerTransformed ? slowed(Game::kPlayerWalkSpeed, kHalvingDivisor) : Game::kPlayerWalkSpeed;
 }
 
 CameraTransform bedsideView(const psyqo::Vec3& start) {
@@ -113,15 +114,15 @@ void showSleeper(Level& level, bool sleeping) {
     showObject(level, kBlanketWithSefa, sleeping);
 }
 
-// The house as it looks awake or in a dream: the TV off on its day or its
-// dream picture, the console there only awake. A level other than the house
-// (the debug menu can take the player anywhere mid-scene) keeps its own look.
-void setHouseLook(Game& game, bool dreaming) {
+// The house as it looks awake: the TV off on its day picture, the console
+// back. A level other than the house (the debug menu can take the player
+// anywhere mid-scene) keeps its own look.
+void showAwakeLook(Game& game) {
     SefaHouseLevelScript* house = SefaHouseLevelScript::of(game);
     if (!house) return;
     house->turnTVOff();
-    house->setTVImage(dreaming ? 1 : 2);
-    for (const StringHash& part : kConsoleParts) showObject(game.level, part, !dreaming);
+    house->setTVImage(2);
+    for (const StringHash& part : kConsoleParts) showObject(game.level, part, true);
 }
 
 // Shared first step: the player stops and the camera is the cutscene's.
@@ -155,7 +156,7 @@ void beginDream(Game& game) {
     game.gameState = GameState::Gameplay;
     game.isDreaming = true;
     showSleeper(game.level, false);
-    setHouseLook(game, true);
+    if (SefaHouseLevelScript* house = SefaHouseLevelScript::of(game)) house->showDreamLook();
 }
 
 // Back in the real bed: the bedroom as it is awake, the player hidden in the
@@ -172,19 +173,12 @@ void wakeUp(Game& game) {
     game.player.position = game.level.getPointByTag(kHideSefaBed.hash, kHideSefaBed.text).position;
     game.player.animator.setAnimation(kIdle.hash, kIdle.text, Animator::kNormalSpeed, 0);
 
-    // The dream ends before the bedroom takes its look: entering a room in a
-    // dream would start the dream sound again.
-    if (game.dreamVoice != -1) {
-        stopVoice(game.dreamVoice);
-        game.dreamVoice = -1;
-    }
-    game.isDreaming = false;
-    if (SefaHouseLevelScript* house = SefaHouseLevelScript::of(game)) {
+    if (SefaHouseLevelScript::of(game)) {
         StaticObject& seat = game.level.getObjectByTag(kChairTop.hash, kChairTop.text);
         seat.yaw = 0;
         for (const StringHash& part : {kChairTop, kChairBottom, kChairShadow}) showObject(game.level, part, true);
-        house->onTriggerEnter(kBedroomZone);
-        setHouseLook(game, false);
+        applyRoomAmbience(game, kBedroomZone);
+        showAwakeLook(game);
     }
 
     const uint32_t wakes = game.wakeCount++;
@@ -194,6 +188,11 @@ void wakeUp(Game& game) {
         game.player.lookAtRotation = Quaternion::fromAngles(kHeadTurnPitch, kHeadTurnYaw);
         game.player.lookAtActive = 1;
     }
+    if (game.dreamVoice != -1) {
+        stopVoice(game.dreamVoice);
+        game.dreamVoice = -1;
+    }
+    game.isDreaming = false;
     game.player.seated = 0;
     // The effect worn in the dream comes off first: leaving the snowman form
     // doubles the speed, which must not land on the speed set here.
@@ -291,7 +290,7 @@ void Game::playGetOutOfBedCutscene() {
     builder.doFunc([g] {
         g->setProjectionDistance(kCutsceneProjection);
         showSleeper(g->level, false);
-        g->player.walkSpeed = slowed(g->player.walkSpeed, kGetUpWalkDivisor);
+        g->player.walkSpeed = slowed(g->player.walkSpeed, kHalvingDivisor);
     });
     builder.teleportToPoint(player, kGetOutOfBedStart);
     builder.doFunc([g] { playSFX(SoundHandle(g->sounds.go_to_bed), 0, kGetUpVolume, true); });

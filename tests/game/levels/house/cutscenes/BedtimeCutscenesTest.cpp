@@ -59,8 +59,17 @@ protected:
 TEST_F(BedtimeCutscenesTest, AFullNightFromTheBedThroughTheDreamBackToTheBedroom) {
     Game& g = game();
     ASSERT_EQ(g.player.walkSpeed.raw(), kWalkSpeed);
-    g.playGoToBedCutscene();
+    // She arrives facing into the bedroom with the camera behind her; the
+    // bed is to her right. Cross there.
+    harness.leftStick(4096, 0);
+    harness.step(30);
+    harness.leftStick(0, 0);
+    harness.step(2);
+    ASSERT_NE(g.currentInteractionTrigger, -1);
+    ASSERT_EQ(g.level.triggers[size_t(g.currentInteractionTrigger)].tag, StringHash("Bed"));
+    harness.press("Cross");
     harness.step();
+    ASSERT_TRUE(Game::isActionListPlaying(kGoToBed));
     EXPECT_FALSE(g.playerControl);
     EXPECT_FALSE(g.collisionEnabled);
     EXPECT_FALSE(g.followCamera);
@@ -104,6 +113,7 @@ TEST_F(BedtimeCutscenesTest, AFullNightFromTheBedThroughTheDreamBackToTheBedroom
     EXPECT_FALSE(objectShown("Console"));
     EXPECT_FALSE(objectShown("ZIBOCables"));
     EXPECT_FALSE(objectShown("Gamepad"));
+    EXPECT_EQ(SefaHouseLevelScript::of(g)->tvImage, 1);
     EXPECT_EQ(g.player.position, point("BalconySleep"));
     EXPECT_EQ(played("kv_dream."), 0u);
     ASSERT_TRUE(stepUntil([&] { return g.gameState == GameState::Gameplay; }));
@@ -131,6 +141,10 @@ TEST_F(BedtimeCutscenesTest, AFullNightFromTheBedThroughTheDreamBackToTheBedroom
     EXPECT_EQ(g.screenFade, 0);
     EXPECT_FALSE(objectShown("BlanketNormal"));
     EXPECT_TRUE(objectShown("Console"));
+    EXPECT_EQ(SefaHouseLevelScript::of(g)->tvImage, 2);
+    // The bedroom's own look, whatever room the dream ended in.
+    EXPECT_EQ(g.sky.subtractTint, 0x1B1B0Cu);
+    EXPECT_EQ(g.sky.addTint, 0x0E1414u);
     EXPECT_EQ(g.player.position, point("HideSefaBed"));
     ASSERT_TRUE(stepUntil([&] { return Game::isActionListPlaying(kGetOutOfBed); }));
     EXPECT_EQ(g.gameState, GameState::Gameplay);
@@ -255,17 +269,28 @@ TEST_F(BedtimeCutscenesTest, WakingFromAnotherWorldReturnsToTheHouseAtTheWakeUpS
 
 // The debug menu can put the player in another level while a bedtime scene
 // runs; the house's own look is then left alone instead of being asked of a
-// script that is not the house's.
-TEST_F(BedtimeCutscenesTest, AWakeUpUnderAnotherLevelsScriptLeavesTheHouseLookAlone) {
-    Game& g = game();
-    g.isDreaming = true;
-    g.playerPinchCheekCutscene();
-    harness.step();
-    g.levelScript = createPlainLevelScript(g, g.level.id);
-    ASSERT_EQ(SefaHouseLevelScript::of(g), nullptr);
-    ASSERT_TRUE(stepUntil([&] { return !g.isDreaming; }, 600));
-    ASSERT_TRUE(stepUntil([&] { return inControl(); }));
-    EXPECT_EQ(g.player.walkSpeed.raw(), kWalkSpeed);
+// script that is not the house's, whether the dream begins or ends there.
+TEST_F(BedtimeCutscenesTest, TheDreamBeginsAndEndsUnderAnotherLevelsScriptWithoutTheHouseLook) {
+    struct Row {
+        const char* name;
+        bool dreaming;
+    };
+    for (const Row row : {Row{"falling asleep", false}, Row{"waking", true}}) {
+        SCOPED_TRACE(row.name);
+        Game& g = game();
+        g.isDreaming = row.dreaming;
+        if (row.dreaming)
+            g.playerPinchCheekCutscene();
+        else
+            g.playGoToBedCutscene();
+        harness.step();
+        g.levelScript = createPlainLevelScript(g, g.level.id);
+        ASSERT_EQ(SefaHouseLevelScript::of(g), nullptr);
+        ASSERT_TRUE(stepUntil([&] { return g.isDreaming != row.dreaming; }, 1200));
+        EXPECT_TRUE(objectShown("Console")) << "the house's dream look was not applied";
+        ASSERT_TRUE(stepUntil([&] { return inControl(); }));
+        EXPECT_EQ(g.player.walkSpeed.raw(), kWalkSpeed);
+    }
 }
 
 // The fourth wake-up of a run, and every 64th after it, turns the head; the
