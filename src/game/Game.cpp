@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "flow/ProcessGlobals.h"
+
 #include <pc/Audio/IAudioManager.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
 #include <pc/input/PadManager.h>
@@ -8,6 +10,7 @@ FramePackets gameFramePackets;
 const Font* defaultFont = nullptr;
 
 Game::Game() {
+    resetProcessGlobals();
     for (const char* id : {"korum", "korum_bw", "korum_sw"}) {
         levelFileNames[hashName(id)] = eastl::string(id) + ".lvl";
         // Level ids read from files carry no text; the level page, the log

@@ -23,7 +23,8 @@ sefa.fm sefa_snowman.fm sefa_yukionna.fm sefa_chair.fm sefa.anm tori.anm "
 grep -q "^FILES TO LOAD: 38$" "$LOG" || fail "no 'FILES TO LOAD: 38' line"
 grep -q "Another loading is in progress" "$LOG" && fail "a load was refused"
 
-sleep 3
+# The main menu's own files load over its first frames.
+wait_for_line "$LOG" "^Gameplay load done$" 60 || fail "the main menu did not run after the persistent load"
 kill -0 "$pid" 2>/dev/null || fail "the program stopped after loading"
 kill -TERM "$pid"
 wait "$pid"

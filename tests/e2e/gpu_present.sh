@@ -75,19 +75,26 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 wait_for_window "GPU test frame" 30
 window=$win
-sleep 2
+# The test frame, once drawn, puts green in the middle of the picture.
+green_in_middle() {
+    rm -f "$1.rgb"
+    expect_hue "$1" 480 450 green
+}
+capture_until "$window" "$out/crt.png" 30 green_in_middle
+rm -f "$out/crt.png.rgb"
 geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [ "$geometry" = 960x720 ] || fail "window is $geometry, not 960x720"
-
-import -window "$window" "$out/crt.png"
 
 # The key must stay down across a step for the press to be seen.
 xdotool windowfocus --sync "$window"
 xdotool keydown F7
 sleep 0.3
 xdotool keyup F7
-sleep 1
-import -window "$window" "$out/postfx.png"
+# The other shader's picture differs from the first capture.
+differs_from_crt() {
+    ! same_picture "$out/crt.png" "$1"
+}
+capture_until "$window" "$out/postfx.png" 30 differs_from_crt
 
 kill -TERM "$pid"
 status=0

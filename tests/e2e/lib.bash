@@ -44,3 +44,26 @@ wait_for_window() {
     done
     fail "no window titled '$title'"
 }
+
+# same_picture A B: true when the two image files hold the same pixels.
+same_picture() {
+    local ae
+    ae=$(compare -metric AE "$1" "$2" null: 2>&1)
+    [[ "${ae%% *}" == 0 ]]
+}
+
+# capture_until WINDOW FILE SECONDS CHECK...: screenshots the X window into FILE
+# until the command CHECK... (given FILE as its last argument) succeeds; fails
+# when SECONDS pass first. The check runs in a subshell, so a `fail` inside it
+# only means "not yet".
+capture_until() {
+    local window=$1 file=$2 seconds=$3 i
+    shift 3
+    for ((i = 0; i < seconds * 5; i++)); do
+        if import -window "$window" "$file" 2>/dev/null && ("$@" "$file") >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "$(basename "$file"): the window never showed what was awaited ($*)"
+}

@@ -13,7 +13,8 @@ SDL_VIDEO_DRIVER=offscreen ALSOFT_DRIVERS=null "$EXE" >"$LOG" 2>&1 &
 pid=$!
 wait_for_line "$LOG" "Using EAX Reverb" 30 || fail "no reverb line"
 grep -q "^Default OpenAL device: " "$LOG" || fail "no OpenAL device line"
-sleep 3
+# The title's files load over the first frames: the loop is running.
+wait_for_line "$LOG" "^Gameplay load done$" 60 || fail "the main loop did not get to load the title"
 kill -0 $pid 2>/dev/null || fail "the program stopped on its own"
 kill -TERM $pid
 wait $pid

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 TEST(Game, StartsWithTheDefaultsOfItsState) {
     Game game;
     EXPECT_EQ(game.gameState, GameState::None);
@@ -78,6 +83,7 @@ TEST(Game, LeavesNoServicePointerIntoItselfWhenDestroyed) {
 }
 
 TEST(Game, TwoGamesOneAfterTheOtherInOneProcessBothPrepareAndRunFrames) {
+    std::vector<uint8_t> firstPicture;
     for (const char* which : {"first game", "second game"}) {
         SCOPED_TRACE(which);
         GameHarness harness;
@@ -86,5 +92,14 @@ TEST(Game, TwoGamesOneAfterTheOtherInOneProcessBothPrepareAndRunFrames) {
         harness.step(3);
         EXPECT_EQ(harness.game().gameState, GameState::MainMenu);
         EXPECT_TRUE(harness.logged("Initial load done"));
+        const std::vector<uint8_t> picture = harness.frame().rgb;
+        if (firstPicture.empty()) {
+            EXPECT_NE(std::count(picture.begin(), picture.end(), 0), std::ptrdiff_t(picture.size()))
+                << "the main menu drew something";
+            firstPicture = picture;
+        } else {
+            // Nothing the first game left in the process shows in the second.
+            EXPECT_TRUE(picture == firstPicture) << "the second game draws what the first drew";
+        }
     }
 }

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+namespace {
+constexpr uint32_t kStartOverlayColor = 0x74646C;
+constexpr int32_t kStartFarPlane = 16384;
+constexpr int32_t kStartFarPlaneSquared = 65536;
+}  // namespace
+
 bool fogEnabled = false;
 int32_t fogMode = kFogOverlay;
 int32_t fogNear = 0;
@@ -13,9 +19,22 @@ int32_t fogDqb = 0;
 uint32_t fogColor = 0;
 int32_t fogDepthOffset = 0;
 int32_t fogColorBias = 0;
-uint32_t fogOverlayColor = 0x74646C;
-int32_t farPlane = 16384;
-int32_t farPlaneSquared = 65536;
+uint32_t fogOverlayColor = kStartOverlayColor;
+int32_t farPlane = kStartFarPlane;
+int32_t farPlaneSquared = kStartFarPlaneSquared;
+
+void resetFogState() {
+    fogEnabled = false;
+    fogMode = kFogOverlay;
+    fogNear = fogFar = 0;
+    fogDqa = fogDqb = 0;
+    fogColor = 0;
+    fogDepthOffset = 0;
+    fogColorBias = 0;
+    fogOverlayColor = kStartOverlayColor;
+    farPlane = kStartFarPlane;
+    farPlaneSquared = kStartFarPlaneSquared;
+}
 
 namespace {
 constexpr int64_t kDqaLimit = 0x7FFF;

@@ -30,6 +30,9 @@ extern uint32_t fogOverlayColor;
 extern int32_t farPlane;
 extern int32_t farPlaneSquared;
 
+// Every value above back to the one the program starts with.
+void resetFogState();
+
 // Which of the three draws of a kind the fog state selects.
 enum class FogDraw { Off, DepthCue, Overlay };
 inline FogDraw currentFogDraw() {

@@ -36,7 +36,6 @@ void Game::prepare() {
     gpu = &psxGpu;
     vramManager.gpu = &psxGpu;
     framePackets = &gameFramePackets;
-    gameFramePackets.reset();
     std::printf("[ALLOC] heap at start: %d\n", 0);
 
     for (const char* name : kDebugNames) StringHash::registerName(StringHash(hashName(name)), name);
