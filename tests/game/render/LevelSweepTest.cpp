@@ -45,8 +45,9 @@ Area areaOf(StringHash mesh) {
 struct SweepLevel {
     const char* level;
     int32_t step;  // grid spacing over the floors
-    // Why the level is not swept yet, or null.
-    const char* notYet = nullptr;
+    // The script draws ground around the player wherever she goes, beyond
+    // the level's own floor faces: below the horizon it is ground all the way.
+    bool endlessGround = false;
 };
 
 void PrintTo(const SweepLevel& l, std::ostream* os) { *os << l.level; }
@@ -163,7 +164,8 @@ protected:
     }
 
     // Hole pixels: anywhere in a room; on open ground, where the pixel's
-    // ray meets the level's floor within range.
+    // ray meets the level's floor (or, on endless ground, the ground plane)
+    // within range.
     int holes(const StandPoint& p) {
         const reference::Picture frame = harness.frame();
         const Camera& camera = game().camera;
@@ -185,7 +187,7 @@ protected:
                     const double t = (p.y - cy) / d[1];
                     const double gx = cx + t * d[0], gz = cz + t * d[2];
                     if (std::hypot(gx - cx, gz - cz) > kGroundRange) continue;
-                    if (!onGround(gx, gz)) continue;
+                    if (!endlessGround && !onGround(gx, gz)) continue;
                 }
                 ++count;
             }
@@ -218,6 +220,7 @@ protected:
         int32_t x0, z0, x1, z1;
     };
     std::vector<GroundBox> ground;
+    bool endlessGround = false;
     // On a floor face, away from the floor's outer edges, whose silhouette
     // the rasteriser may miss by a pixel.
     bool onGround(double x, double z) const {
@@ -239,7 +242,7 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
     const SweepLevel& sweep = GetParam();
     harness.echo = false;
     ASSERT_TRUE(harness.startInLevel(sweep.level));
-    if (sweep.notYet) GTEST_SKIP() << sweep.level << ": " << sweep.notYet;
+    endlessGround = sweep.endlessGround;
     // The follow camera eases to its walking distance first.
     harness.step(150);
     const std::vector<StandPoint> points = standPoints(sweep.step);
@@ -287,10 +290,7 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
 
 INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelSweepTest,
                          testing::Values(SweepLevel{"korum", 768}, SweepLevel{"korum_bw", 2048},
-                                         SweepLevel{"korum_sw", 2048,
-                                                    "its script draws the ground around the player in a wrap-around "
-                                                    "world; placed about the field, 710 of 1216 views still show "
-                                                    "the background"}),
+                                         SweepLevel{"korum_sw", 2048, true}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace
