@@ -89,6 +89,9 @@ PCApplication::PCApplication() {
     glLineWidth(2.0f);
 
     ImGui::CreateContext();
+    // The overlay opens laid out the same way every run, and writes no
+    // layout file beside the program.
+    ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplSDL3_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     ImGuiStyle& style = ImGui::GetStyle();

@@ -19,7 +19,7 @@ public:
     void prepare() override {}
     void update() override {
         const std::array<float, 3>& c = kColours[size_t(updates % 2)];
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, psxGpu.drawTarget());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, psxGpu.vramFramebuffer[psxGpu.bufferIndex]);
         glEnable(GL_SCISSOR_TEST);
         glScissor(0, displayTop(psxGpu.bufferIndex), kDisplayWidth, kDisplayHeight);
         glClearColor(c[0], c[1], c[2], 1.0f);
