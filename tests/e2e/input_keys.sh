@@ -27,22 +27,15 @@ press() {
     sleep 0.2
     xdotool keyup "$1"
 }
-shot() {
-    sleep 1
-    import -window "$win" "$WORK/$1.png" || fail "no screenshot"
-}
-pixelsDiffering() {
-    local ae
-    ae=$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)
-    echo "${ae%% *}"
-}
+# The title's files are loaded and its picture has stopped changing: the
+# picture without the overlay.
+wait_for_line "$LOG" "^Gameplay load done$" 60 || fail "the title did not load"
+capture_steady "$win" "$WORK/hidden.png" 30
+overlay_shown() { ! same_picture "$WORK/hidden.png" "$1"; }
+overlay_hidden() { same_picture "$WORK/hidden.png" "$1"; }
 
-shot hidden
 press F6
-shot shown
+capture_until "$win" "$WORK/shown.png" 30 overlay_shown
 press F6
-shot hiddenAgain
-
-[[ $(pixelsDiffering hidden shown) != 0 ]] || fail "F6 did not show the overlay"
-[[ $(pixelsDiffering hidden hiddenAgain) == 0 ]] || fail "a second F6 did not hide the overlay"
+capture_until "$win" "$WORK/hiddenAgain.png" 30 overlay_hidden
 echo "input_keys: ok"

@@ -67,3 +67,20 @@ capture_until() {
     done
     fail "$(basename "$file"): the window never showed what was awaited ($*)"
 }
+
+# capture_steady WINDOW FILE SECONDS: screenshots the X window into FILE until
+# two captures in a row hold the same pixels (the picture has settled); fails
+# when SECONDS pass first.
+capture_steady() {
+    local window=$1 file=$2 seconds=$3 i
+    for ((i = 0; i < seconds * 5; i++)); do
+        cp -f "$file" "$file.before.png" 2>/dev/null
+        if import -window "$window" "$file" 2>/dev/null && [[ -f "$file.before.png" ]] &&
+            same_picture "$file.before.png" "$file"; then
+            rm -f "$file.before.png"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "$(basename "$file"): the window's picture never settled"
+}
