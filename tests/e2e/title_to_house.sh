@@ -2,10 +2,11 @@
 # A player's first minutes on a real X display: the title screen, Cross on
 # its first entry, the four instruction pages (Cross on each), the house,
 # Start there opening the pause menu and closing it, a walk to the bed and
-# Cross there (the countdown and the dream on the balcony), and Select in the
-# dream (waking in the real bed and getting up). Keys are typed into the game's window;
-# a screenshot of every stop is kept in the build folder, and each stop must
-# show something other than the one before it.
+# Cross there (the countdown and the dream on the balcony), the run through
+# the dream hall and the block world's door, and Select in the block world
+# (waking in the real bed and getting up). Keys are typed into the game's
+# window; a screenshot of every stop is kept in the build folder, and each
+# stop must show something other than the one before it.
 set -uo pipefail
 
 binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
@@ -25,19 +26,21 @@ pid=$!
 wait_for_window "^Korum Velsa PS$" 60
 
 # A key held across a few steps, as a hand would (a press and release in one
-# step is no press).
+# step is no press, and a loaded machine makes steps long).
 press() {
     xdotool windowfocus --sync "$win"
     xdotool keydown "$1"
-    sleep 0.2
+    sleep 0.3
     xdotool keyup "$1"
 }
-# hold KEY SECONDS: the key held down that long.
+# hold SECONDS KEY...: the keys down together for a while.
 hold() {
+    local seconds=$1
+    shift
     xdotool windowfocus --sync "$win"
-    xdotool keydown "$1"
-    sleep "$2"
-    xdotool keyup "$1"
+    xdotool keydown "$@"
+    sleep "$seconds"
+    xdotool keyup "$@"
 }
 shot() {
     import -window "$win" "$out/$1.png" || fail "no screenshot $1"
@@ -132,7 +135,7 @@ differs pause house_again
 # The bed is to the camera's left of where the player wakes: walking that
 # way the player ends at the bedroom's wall beside the bed, and Cross there
 # walks the player to the bed with the camera turning to it.
-hold a 3
+hold 3 a
 press z
 sleep 2
 shot to_bed
@@ -144,13 +147,55 @@ differs house_again to_bed
 shot_until dream "b < 0.3 && b > 0.02" 120
 differs to_bed dream
 
-# Select in the dream once the player has control again: the pinch, the
+# The dream begins on the balcony, the camera looking north. Running north
+# (held long enough for the player to have control on a slow machine)
+# crosses the dream hall to its north wall, at the door back to the bedroom.
+hold 25 shift w
+shot hall
+differs dream hall
+
+# West along the wall to the hall's corner, then back east a little at a time:
+# at each stop face the wall and try Cross, until the block world's door (the
+# first door from the west that leads somewhere) opens and the game switches
+# level (the house itself was the first switch).
+switches() { grep -c "^switch level:" "$LOG"; }
+hold 6 shift a
+hold 1.5 d
+for ((i = 0; i < 40; i++)); do
+    hold 0.5 w
+    press z
+    sleep 1
+    (($(switches) >= 2)) && break
+    # Once the door has begun to open, these keys go unheard.
+    hold 0.15 d
+done
+for ((i = 0; i < 300; i++)); do
+    (($(switches) >= 2)) && break
+    sleep 0.1
+done
+(($(switches) >= 2)) || fail "the block world's door never opened"
+for ((i = 0; i < 600; i++)); do
+    (($(grep -c "^Load done" "$LOG") >= 2)) && break
+    sleep 0.1
+done
+(($(grep -c "^Load done" "$LOG") >= 2)) || fail "the block world never loaded"
+sleep 2
+shot blockworld
+differs hall blockworld
+
+# Select in the block world once the player has control: the pinch, the
 # picture breaking up, black, and the real bedroom growing in with the
-# player getting out of bed.
-shot_until waking "b > 0.3" 120 p
+# player getting out of bed (the third level switch).
+for ((i = 0; i < 120; i++)); do
+    (($(switches) >= 3)) && break
+    press p
+    sleep 1
+done
+(($(switches) >= 3)) || fail "Select in the block world never woke the player"
+shot_until waking "b > 0.3" 120
 sleep 5
 shot awake
-differs dream awake
+differs blockworld awake
 
 kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own"
 echo "title_to_house: screenshots in $out"
