@@ -74,7 +74,8 @@ View findBusiestView(GameHarness& harness, const char* level) {
     best.yaw = game.player.yaw;
     int tried = 0;
     for (const psyqo::Vec3& place : places) {
-        for (Angle yaw = 0; yaw < 4096; yaw += 512) {
+        // Eight yaws around the turn of 2048.
+        for (Angle yaw = -1024; yaw < 1024; yaw += 256) {
             standAt(harness, place, yaw);
             // A place whose trigger starts a cutscene or a level switch is
             // not one to stand and look from.
