@@ -70,6 +70,22 @@ shot_until() {
     done
     fail "$name: the screen never became $test"
 }
+# press_until NAME TEST KEY: KEY, then a screenshot NAME every second until
+# its brightness passes the awk TEST on b; KEY again when five seconds bring
+# nothing (a busy machine may drop a press, or the scene may not take it
+# yet), up to four times.
+press_until() {
+    local name=$1 test=$2 key=$3 attempt i
+    for attempt in 1 2 3 4; do
+        press "$key"
+        for ((i = 0; i < 5; i++)); do
+            sleep 1
+            shot "$name"
+            awk -v b="$(brightness "$name")" "BEGIN { exit !($test) }" && return 0
+        done
+    done
+    fail "$name: $key never made the screen $test (brightness $(brightness "$name"))"
+}
 # Cross until the window settles on a picture other than PREVIOUS, kept as
 # NAME. The game takes Cross only on a page that is fully shown; a press that
 # lands in a dissolve (a loaded machine runs them slowly) is ignored, so it is
@@ -120,16 +136,11 @@ differs page3 house
 # Start in the house opens the pause menu over the darkened world: only the
 # menu halves the picture's brightness (the house itself keeps moving, so a
 # mere change would prove nothing).
-press Return
-sleep 1
-shot pause
-awk -v p="$(brightness pause)" -v h="$(brightness house)" 'BEGIN { exit !(p < 0.75 * h) }' ||
-    fail "no pause menu: the picture did not darken ($(brightness house) -> $(brightness pause))"
+lit=$(brightness house)
+press_until pause "b < 0.75 * $lit" Return
 
-# Start again closes the menu.
-press Return
-sleep 1
-shot house_again
+# Start again closes the menu: the house as bright as before.
+press_until house_again "b > 0.85 * $lit" Return
 differs pause house_again
 
 # The bed is to the camera's left of where the player wakes: walking that
