@@ -1,9 +1,11 @@
-// One game-sized frame of GPU packets: 4,000 textured gouraud triangles, 500
-// sprites and 16 draw-mode changes. Measures the CPU time to decode and
-// batch it (no OpenGL), and to decode, batch and submit it to OpenGL on the
-// calling thread, with the number of draw calls per frame. Runs headless
-// (SDL's offscreen driver by default); with a software OpenGL the submit
-// time includes the driver's own vertex and triangle-setup work.
+// Frames of GPU packets from 1k to 64k triangles (a game frame draws about
+// 5k): seven in eight are textured gouraud triangles, the rest sprites (two
+// triangles each), in 16 runs between draw-mode changes. Measures the CPU
+// time to decode and batch a frame (no OpenGL), and to decode, batch and
+// submit it to OpenGL on the calling thread, with the number of draw calls
+// per frame; the cost should grow with the triangles and no faster. Runs
+// headless (SDL's offscreen driver by default); with a software OpenGL the
+// submit time includes the driver's own vertex and triangle-setup work.
 #include "BatchingSink.h"
 
 #include <pc/gpu/GpuCommandDecoder.h>
@@ -21,8 +23,6 @@
 
 namespace {
 
-constexpr int kTriangles = 4000;
-constexpr int kSprites = 500;
 constexpr int kStateChanges = 16;
 
 constexpr uint32_t xy(int x, int y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
@@ -31,7 +31,10 @@ constexpr uint32_t uv(int u, int v, uint16_t high) { return (uint32_t(high) << 1
 // The frame's packets in one arena, linked in drawing order.
 class Frame {
 public:
-    Frame() {
+    // A frame of `triangleCount` triangles, sprites included.
+    explicit Frame(int triangleCount) {
+        const int spriteCount = triangleCount / 16;
+        const int polygonCount = triangleCount - 2 * spriteCount;
         uint32_t seed = 12345;
         auto random = [&seed](int range) {
             seed = seed * 1103515245u + 12345u;
@@ -43,13 +46,14 @@ public:
             const uint16_t page = uint16_t(5 | ((run % 4) << 5) | (1 << 7) | 0x200);
             const bool semi = run % 2 == 1;
             add({0xE1000000u | page});
-            for (int i = 0; i < kTriangles / kStateChanges; ++i) {
+            const int triangles = polygonCount * (run + 1) / kStateChanges - polygonCount * run / kStateChanges;
+            for (int i = 0; i < triangles; ++i) {
                 const int x = random(300), y = random(220);
                 const uint32_t cmd = (semi ? 0x36000000u : 0x34000000u);
                 add({cmd | 0x808080, xy(x, y), uv(0, 0, 0x7C00), 0x606060, xy(x + 16, y + 2), uv(32, 0, page),
                      0xA0A0A0, xy(x + 4, y + 18), uv(0, 32, 0)});
             }
-            const int sprites = kSprites * (run + 1) / kStateChanges - kSprites * run / kStateChanges;
+            const int sprites = spriteCount * (run + 1) / kStateChanges - spriteCount * run / kStateChanges;
             for (int i = 0; i < sprites; ++i) {
                 add({(semi ? 0x7E000000u : 0x7C000000u) | 0x808080, xy(random(304), random(224)), uv(0, 0, 0x7C00)});
             }
@@ -80,7 +84,7 @@ private:
 // Decoding and batching without OpenGL: the triangles a frame produces go
 // into a vertex batch as the back end's do, and a full batch is emptied.
 void BM_DecodeAndBatchFrame(benchmark::State& state) {
-    Frame frame;
+    Frame frame(int(state.range(0)));
     BatchingSink sink;
     GpuCommandDecoder decoder{sink};
     for (auto _ : state) {
@@ -91,7 +95,7 @@ void BM_DecodeAndBatchFrame(benchmark::State& state) {
     }
     state.counters["triangles"] = double(sink.triangles);
 }
-BENCHMARK(BM_DecodeAndBatchFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeAndBatchFrame)->Unit(benchmark::kMicrosecond)->ArgName("triangles")->RangeMultiplier(2)->Range(1 << 10, 1 << 16);
 
 // glDrawArrays through a counter; the draw itself can be left out, to tell
 // the back end's own work from the driver's processing of the draws.
@@ -144,10 +148,10 @@ void BM_RenderFrame(benchmark::State& state) {
     for (size_t i = 0; i < table.size(); ++i) table[i] = uint16_t(0x8000 * (i % 3 == 0) + i * 123);
     gpu->uploadToVram(table, {0, 496, 256, 1});
 
-    Frame frame;
+    Frame frame(int(state.range(0)));
     realDrawArrays = glad_glDrawArrays;
     glad_glDrawArrays = countingDrawArrays;
-    forwardDraws = state.range(0) != 0;
+    forwardDraws = state.range(1) != 0;
     drawCalls = 0;
     for (auto _ : state) {
         // Only the frame's decoding, batching and submission are timed; the
@@ -166,8 +170,11 @@ void BM_RenderFrame(benchmark::State& state) {
     glad_glDrawArrays = realDrawArrays;
     state.counters["draw_calls"] = double(drawCalls) / double(state.iterations());
 }
-// Argument 1: the whole submission; 0: everything but the driver's work on
-// the draw calls themselves.
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMicrosecond)->ArgName("draws")->Arg(1)->Arg(0);
+// Arguments: the frame's triangles; draws 1: the whole submission, 0:
+// everything but the driver's work on the draw calls themselves.
+BENCHMARK(BM_RenderFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->ArgNames({"triangles", "draws"})
+    ->ArgsProduct({benchmark::CreateRange(1 << 10, 1 << 16, 2), {1, 0}});
 
 }  // namespace

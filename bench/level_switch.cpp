@@ -1,108 +1,121 @@
-// Level switches on the real game, headless: from the title into the house
-// (the first level load), and every switch between two levels that the
-// doors or the debug menu's level page make. Each is timed on the wall clock
-// from the switch asked for to the first frame of play in the new level,
-// frames run back to back: the fades' frames, the unload, the load of what
-// the new level does not share with the old one and its start. On screen
-// the fades last their frames at 60 Hz besides; the longest single frame is
-// the hitch a player would see.
-#include "HeadlessGame.h"
+// The longest tick of each level switch of a run, on the real game headless
+// with the demo data: from the title into the house (the run's first song),
+// out to each world and back. A tick is one pass of the main loop as the
+// program runs it (the game's frame, the GPU's compose, the sound and music
+// updates); each switch is timed from the request until its level has played
+// for two seconds, which covers the level load, the fade-in and the song
+// that loads a few frames in. Every switch happens once per run, in order, so
+// the figures are a run's own: run the program several times for medians.
+// The game steps at 60 Hz; a tick over two steps (33.3 ms) is a visible stall.
+// Reported per switch: the longest tick in wall time and in the main
+// thread's CPU time, the CPU time of the tick that read the level's files
+// (behind the loading screen) and the longest of the first two seconds in
+// play (the fade-in and the song's start), the mean tick, and how many ticks
+// took more than two steps of CPU time.
+#include <GameHarness.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr double kStepMilliseconds = 1000.0 / 60.0;
+// Ticks timed after the level is in play again.
+constexpr int kTicksInPlay = 120;
+constexpr int kSwitchLimit = 900;
 
-// Runs frames from the switch to play in `level`; the longest frame in
-// milliseconds, negative when play did not come back. Counts the frames.
-double switchAndPlay(Game& game, const char* level, int& frames) {
-    double longest = 0;
-    game.switchLevel(StringHash(level), StringHash(), false);
-    for (int i = 0; i < 2000; ++i) {
-        if (game.gameState == GameState::Gameplay && game.level.id == StringHash(level)) {
-            frames = i;
-            return longest;
-        }
-        const Clock::time_point start = Clock::now();
-        headless::runFrame(game);
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return -1;
-}
-
-// The title's start into the house, in a game just started each time.
-void BM_TitleToHouse(benchmark::State& state) {
-    double longest = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::unique_ptr<GameHarness> harness(headless::newHarness());
-        if (!harness->startAtMenu()) {
-            state.SkipWithError("the title did not start");
-            break;
-        }
-        state.ResumeTiming();
-        double frame = 0;
-        harness->capturing([&] { frame = switchAndPlay(harness->game(), "korum", frames); });
-        state.PauseTiming();
-        if (frame < 0) {
-            state.SkipWithError("the house did not start");
-            break;
-        }
-        longest = std::max(longest, frame);
-        harness.reset();
-        state.ResumeTiming();
-    }
-    state.counters["longest_frame_ms"] = longest;
-    state.counters["frames"] = frames;
-}
-BENCHMARK(BM_TitleToHouse)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-GameHarness& sharedHarness() {
-    static GameHarness* harness = [] {
-        GameHarness* h = headless::newHarness();
-        h->startAtMenu();
-        return h;
+GameHarness& harness() {
+    static GameHarness* h = [] {
+        setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        auto* made = new GameHarness;
+        made->echo = false;
+        made->startAtMenu();
+        return made;
     }();
-    return *harness;
+    return *h;
 }
 
-void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
-    GameHarness& harness = sharedHarness();
-    Game& game = harness.game();
-    double longest = 0;
-    int frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        if (game.level.id != StringHash(from) && !harness.switchToLevel(from)) {
-            state.SkipWithError("the level to leave did not start");
-            break;
-        }
-        headless::playOut(harness);
-        state.ResumeTiming();
-        double frame = 0;
-        harness.capturing([&] { frame = switchAndPlay(game, to, frames); });
-        if (frame < 0) {
-            state.SkipWithError("the new level did not start");
-            break;
-        }
-        longest = std::max(longest, frame);
-    }
-    state.counters["longest_frame_ms"] = longest;
-    state.counters["frames"] = frames;
+// The main thread's CPU time: on a shared machine the wall time of a tick
+// also counts the time the thread waited for a core.
+double threadMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
-#define KORUM_SWITCH(name, from, to) \
-    BENCHMARK_CAPTURE(BM_LevelSwitch, name, from, to)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime()
-KORUM_SWITCH(house_to_blockworld, "korum", "korum_bw");
-KORUM_SWITCH(blockworld_to_house, "korum_bw", "korum");
-KORUM_SWITCH(house_to_snowworld, "korum", "korum_sw");
-KORUM_SWITCH(snowworld_to_house, "korum_sw", "korum");
-KORUM_SWITCH(blockworld_to_snowworld, "korum_bw", "korum_sw");
-KORUM_SWITCH(snowworld_to_blockworld, "korum_sw", "korum_bw");
+
+struct Tick {
+    double wall = 0, cpu = 0;
+};
+
+Tick timedTick(GameHarness& h) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadMilliseconds();
+    h.step();
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            threadMilliseconds() - cpuStart};
+}
+
+// Switches to the level and times every tick until it has played a while.
+void measureSwitch(benchmark::State& state, const char* level) {
+    GameHarness& h = harness();
+    Game& game = h.game();
+    for (auto _ : state) {
+        double longest = 0, longestCpu = 0, total = 0, loadTick = 0, longestInPlay = 0;
+        int ticks = 0, overTwoSteps = 0;
+        auto record = [&](const Tick& t) {
+            longest = std::max(longest, t.wall);
+            longestCpu = std::max(longestCpu, t.cpu);
+            total += t.wall;
+            ++ticks;
+            overTwoSteps += t.cpu > 2 * kStepMilliseconds;
+        };
+        const auto start = std::chrono::steady_clock::now();
+        h.capturing([&] { game.switchLevel(StringHash(level), StringHash(), false); });
+        const StringHash from = game.level.id;
+        while (ticks < kSwitchLimit && !(game.gameState == GameState::Gameplay && game.level.id == StringHash(level))) {
+            const bool loaded = game.level.id != from;
+            const Tick t = timedTick(h);
+            // The tick that reads the level's files, behind the loading screen.
+            if (!loaded && game.level.id != from) loadTick = t.cpu;
+            record(t);
+        }
+        for (int i = 0; i < kTicksInPlay; ++i) {
+            const Tick t = timedTick(h);
+            longestInPlay = std::max(longestInPlay, t.cpu);
+            record(t);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.counters["longest_tick_ms"] = longest;
+        state.counters["longest_cpu_ms"] = longestCpu;
+        state.counters["load_tick_cpu_ms"] = loadTick;
+        state.counters["longest_in_play_cpu_ms"] = longestInPlay;
+        state.counters["mean_tick_ms"] = total / ticks;
+        state.counters["ticks_over_two_steps"] = overTwoSteps;
+        h.clearLog();
+    }
+    if (game.level.id != StringHash(level) || game.gameState != GameState::Gameplay)
+        state.SkipWithError("the level did not start");
+}
+
+void TitleToHouse(benchmark::State& state) {
+    if (harness().game().gameState != GameState::MainMenu) state.SkipWithError("the title did not show");
+    measureSwitch(state, "korum");
+}
+void HouseToBlockWorld(benchmark::State& state) { measureSwitch(state, "korum_bw"); }
+void BlockWorldToHouse(benchmark::State& state) { measureSwitch(state, "korum"); }
+void HouseToSnowWorld(benchmark::State& state) { measureSwitch(state, "korum_sw"); }
+void SnowWorldToHouse(benchmark::State& state) { measureSwitch(state, "korum"); }
+
+// In this order, once each: every switch starts where the one before ended.
+BENCHMARK(TitleToHouse)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(HouseToBlockWorld)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BlockWorldToHouse)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(HouseToSnowWorld)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SnowWorldToHouse)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

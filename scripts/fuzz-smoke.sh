@@ -24,6 +24,12 @@ for ext in "${!KIND[@]}"; do
     mkdir -p "$SEEDS/${KIND[$ext]}"
     find "$SEEDS/data" -name "*.$ext" -exec cp {} "$SEEDS/${KIND[$ext]}/" \;
 done
+# Small hand-made files beside them (tools/fuzz/seeds/<target>/): the edge
+# cases the demo data never has.
+for dir in "$ROOT"/tools/fuzz/seeds/*/; do
+    mkdir -p "$SEEDS/$(basename "$dir")"
+    cp "$dir"* "$SEEDS/$(basename "$dir")/"
+done
 # The JSON files: the demo's disc layout and the default bindings.
 mkdir -p "$SEEDS/layout" "$SEEDS/bindings"
 find "$SEEDS/data" -name cdlayout.json -exec cp {} "$SEEDS/layout/" \;

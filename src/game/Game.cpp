@@ -9,6 +9,18 @@
 FramePackets gameFramePackets;
 const Font* defaultFont = nullptr;
 
+namespace {
+
+// The spawns of the three levels. Spawn tags read from the level files carry
+// no text; the spawn page and the log show these names.
+constexpr const char* kSpawnNames[] = {
+    "WakeUp", "Bedroom", "FromBlockWorld", "Nexus", "FromSnowWorld", "MafuTeleportPoint0", "MafuTeleportPoint1",
+    "MafuTeleportPoint2", "MafuTeleportPoint3", "MafuTeleportPoint4", "MafuAfterTeleportPoint0",
+    "MafuAfterTeleportPoint1", "MafuAfterTeleportPoint2", "MafuAfterTeleportPoint3", "MafuAfterTeleportPoint4",
+    "MafuTeleportGood"};
+
+}  // namespace
+
 Game::Game() {
     resetProcessGlobals();
     for (const char* id : {"korum", "korum_bw", "korum_sw"}) {
@@ -17,6 +29,7 @@ Game::Game() {
         // and the spawns named after levels show this one.
         StringHash::registerName(StringHash(hashName(id)), id);
     }
+    for (const char* spawn : kSpawnNames) StringHash::registerName(StringHash(hashName(spawn)), spawn);
 }
 
 Game::~Game() {

@@ -70,15 +70,15 @@ shot_until() {
     done
     fail "$name: the screen never became $test"
 }
-# press_until NAME TEST KEY: KEY, then a screenshot NAME every second until
-# its brightness passes the awk TEST on b; KEY again when five seconds bring
-# nothing (a busy machine may drop a press, or the scene may not take it
-# yet), up to four times.
+# press_until NAME TEST KEY [SECONDS]: KEY, then a screenshot NAME every
+# second until its brightness passes the awk TEST on b; KEY again when
+# SECONDS (5 unless given) bring nothing (a busy machine may drop a press, or
+# the scene may not take it yet), up to four times.
 press_until() {
-    local name=$1 test=$2 key=$3 attempt i
+    local name=$1 test=$2 key=$3 seconds=${4:-5} attempt i
     for attempt in 1 2 3 4; do
         press "$key"
-        for ((i = 0; i < 5; i++)); do
+        for ((i = 0; i < seconds; i++)); do
             sleep 1
             shot "$name"
             awk -v b="$(brightness "$name")" "BEGIN { exit !($test) }" && return 0
@@ -147,62 +147,63 @@ differs pause house_again
 # way the player ends at the bedroom's wall beside the bed, and Cross there
 # walks the player to the bed with the camera turning to it.
 hold 3 a
-press z
-sleep 2
 shot to_bed
 differs house_again to_bed
 
 # Lying in bed, the countdown, the picture breaking up into blocks, and the
 # dream growing in: the balcony of the dream house under the night sky, far
-# darker than the bedroom.
-shot_until dream "b < 0.3 && b > 0.02" 120
+# darker than the bedroom. Cross again only if none of it began (once the
+# player walks to the bed, Cross goes unheard until the dream).
+press_until dream "b < 0.3 && b > 0.02" z 30
 differs to_bed dream
 
 # The dream begins on the balcony, the camera looking north. Running north
 # (held long enough for the player to have control on a slow machine)
 # crosses the dream hall to its north wall, at the door back to the bedroom.
-hold 25 shift w
+hold 35 shift w
 shot hall
 differs dream hall
 
-# West along the wall to the hall's corner, then back east a little at a time:
-# at each stop face the wall and try Cross, until the block world's door (the
-# first door from the west that leads somewhere) opens and the game switches
-# level (the house itself was the first switch).
-switches() { grep -c "^switch level:" "$LOG"; }
-hold 6 shift a
+# West along the wall to the hall's corner (held long: a loaded machine runs
+# fewer frames a second, and the wall stops the player anyway), then back
+# east a little at a time: at each stop face the wall and try Cross, until
+# the block world's door (the first door from the west that leads somewhere)
+# opens and the game switches to it.
+count() { grep -c -- "$1" "$LOG"; }
+hold 12 shift a
 hold 1.5 d
-for ((i = 0; i < 40; i++)); do
+for ((i = 0; i < 80; i++)); do
     hold 0.5 w
     press z
     sleep 1
-    (($(switches) >= 2)) && break
+    (($(count "^switch level: korum_bw") >= 1)) && break
+    (($(count "spawn: Bedroom") == 0)) || fail "the hall's door back to the bedroom opened before the block world's"
     # Once the door has begun to open, these keys go unheard.
     hold 0.15 d
 done
 for ((i = 0; i < 300; i++)); do
-    (($(switches) >= 2)) && break
+    (($(count "^switch level: korum_bw") >= 1)) && break
     sleep 0.1
 done
-(($(switches) >= 2)) || fail "the block world's door never opened"
+(($(count "^switch level: korum_bw") >= 1)) || fail "the block world's door never opened"
 for ((i = 0; i < 600; i++)); do
-    (($(grep -c "^Load done" "$LOG") >= 2)) && break
+    (($(count "^Load done") >= 2)) && break
     sleep 0.1
 done
-(($(grep -c "^Load done" "$LOG") >= 2)) || fail "the block world never loaded"
+(($(count "^Load done") >= 2)) || fail "the block world never loaded"
 sleep 2
 shot blockworld
 differs hall blockworld
 
 # Select in the block world once the player has control: the pinch, the
-# picture breaking up, black, and the real bedroom growing in with the
-# player getting out of bed (the third level switch).
+# picture breaking up, black, and the real bedroom growing in (the house
+# loaded a second time) with the player getting out of bed.
 for ((i = 0; i < 120; i++)); do
-    (($(switches) >= 3)) && break
+    (($(count "^Load done") >= 3)) && break
     press p
     sleep 1
 done
-(($(switches) >= 3)) || fail "Select in the block world never woke the player"
+(($(count "^Load done") >= 3)) || fail "Select in the block world never woke the player"
 shot_until waking "b > 0.3" 120
 sleep 5
 shot awake

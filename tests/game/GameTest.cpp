@@ -63,6 +63,29 @@ TEST(Game, KnowsTheFileOfEachOfItsThreeLevels) {
     game.shutdown();
 }
 
+TEST(Game, NamesEverySpawnOfItsThreeLevelsOnTheSpawnPageAndInTheLog) {
+    GameHarness harness;
+    // Arriving from the title at the house's default spawn, read from the file.
+    ASSERT_TRUE(harness.startInLevel("korum"));
+    EXPECT_TRUE(harness.logged("Spawn player at spawn 'WakeUp'")) << harness.log();
+    const struct {
+        const char* level;
+        size_t spawns;
+    } levels[] = {{"korum", 7}, {"korum_bw", 12}, {"korum_sw", 1}};
+    for (const auto& l : levels) {
+        if (harness.game().level.id != StringHash(l.level)) {
+            ASSERT_TRUE(harness.switchToLevel(l.level)) << l.level;
+        }
+        const auto& spawners = harness.game().level.spawners;
+        EXPECT_EQ(spawners.size(), l.spawns) << l.level;
+        for (const Spawner& spawn : spawners) {
+            EXPECT_EQ(spawn.tag.text, nullptr) << "tags from the file carry no text";
+            EXPECT_STRNE(StringHash::nameOf(spawn.tag.hash), "???") << l.level << " spawn " << spawn.tag.hash;
+        }
+    }
+    EXPECT_STREQ(StringHash::nameOf(hashName("MafuTeleportGood")), "MafuTeleportGood");
+}
+
 TEST(Game, LeavesNoServicePointerIntoItselfWhenDestroyed) {
     {
         GameHarness harness;

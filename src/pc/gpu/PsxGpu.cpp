@@ -130,9 +130,7 @@ void PsxGpu::init() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    vertexBuffer = GlBuffer::generate();
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(VertexBatch::kCapacity * sizeof(GpuVertex)), nullptr, GL_DYNAMIC_DRAW);
+    vertexBuffer.init();
     vertexArray = GlVertexArray::generate();
     glBindVertexArray(vertexArray);
     for (const VertexAttribute& a : kVertexAttributes) {
@@ -203,6 +201,7 @@ void PsxGpu::renderFrame() {
     resetDrawOffset();
     applyScissor();
 
+    vertexBuffer.beginFrame();
     primitiveIndex = 0;
     int32_t visited = 0;
     for (const Fragment* f = head; f; f = f->next) {
@@ -282,17 +281,7 @@ void PsxGpu::executeCommand(const Fragment* fragment) {
 
 void PsxGpu::flush() {
     if (batch.empty()) return;
-    // Batches are appended behind the ones already drawn, so the driver never
-    // waits for a draw still reading the buffer; when it is full, fresh
-    // storage replaces it.
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    if (bufferedVertices + batch.size() > VertexBatch::kCapacity) {
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(VertexBatch::kCapacity * sizeof(GpuVertex)), nullptr,
-                     GL_DYNAMIC_DRAW);
-        bufferedVertices = 0;
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(size_t(bufferedVertices) * sizeof(GpuVertex)),
-                    GLsizeiptr(size_t(batch.size()) * sizeof(GpuVertex)), batch.data());
+    batchFirstVertex = vertexBuffer.append(batch.data(), batch.size());
     glBindVertexArray(vertexArray);
     const GpuBlendState* opaque = maskCheck ? &kOpaqueChecked : nullptr;
     if (!blendEnabled) {
@@ -308,7 +297,6 @@ void PsxGpu::flush() {
                   twoParts ? GL_GREATER : GL_ALWAYS);
         if (maskCheck && mode == 0) drawBatch(SemiPass::RestoreMasked, &kRestoreMasked, GL_GEQUAL);
     }
-    bufferedVertices += batch.size();
     batch.clear();
     if (syncAfterDraw) syncVram();
 }
@@ -328,7 +316,7 @@ void PsxGpu::drawBatch(SemiPass pass, const GpuBlendState* blend, GLenum depthFu
     }
     glDepthFunc(depthFunc);
     glDepthMask(GL_TRUE);
-    glDrawArrays(GL_TRIANGLES, bufferedVertices, batch.size());
+    glDrawArrays(GL_TRIANGLES, batchFirstVertex, batch.size());
 }
 
 void PsxGpu::syncVram() {

@@ -7,6 +7,7 @@
 #include "Fragment.h"
 #include "GpuCommandDecoder.h"
 #include "GpuCommandSink.h"
+#include "StreamedVertexBuffer.h"
 #include "VertexBatch.h"
 #include "VramRect.h"
 
@@ -94,6 +95,8 @@ public:
     void executeCommand(const Fragment* fragment);
     // Draws and empties the batch.
     void flush();
+    // The vertex buffer the batches are streamed into.
+    const StreamedVertexBuffer& vertexStream() const { return vertexBuffer; }
     // Copies the draw target whole into the sampling copy.
     void syncVram();
     void setBlendMode(uint16_t word);
@@ -125,9 +128,9 @@ private:
     GpuCommandDecoder decoder{*this};
     VertexBatch batch;
     GlVertexArray vertexArray;
-    GlBuffer vertexBuffer;
-    // Vertices written into the vertex buffer since it was last replaced.
-    int32_t bufferedVertices = 0;
+    StreamedVertexBuffer vertexBuffer;
+    // Where the batch being drawn starts in the vertex buffer.
+    int32_t batchFirstVertex = 0;
     DrawArea drawArea;
     int32_t drawOffsetX = 0;
     int32_t drawOffsetY = 0;

@@ -2,6 +2,7 @@
 #include "PsxGpuFixture.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 using namespace gputest;
@@ -232,4 +233,38 @@ TEST_F(PsxGpuDraw, AFrameOfMoreGeometryThanOneBatchDrawsItAll) {
         wrong += pixels[size_t(i)] != px(int(c & 0xFF) >> 3, int((c >> 8) & 0xFF) >> 3, 16);
     }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFrame) {
+    // Each frame paints one-pixel sprites in colours of its own, so a batch
+    // drawn from a stale or misplaced stretch of the vertex buffer shows.
+    // 100,000 sprites are 600,000 vertices: the first frame crosses the
+    // buffer's first storage several times, and the small frame between two
+    // large ones leaves the buffer part full when the next large one starts.
+    const int frames[] = {100000, 100000, 2000, 100000, 100000};
+    int64_t respecifiedBefore = gpu.vertexStream().respecifications();
+    for (int f = 0; f < int(std::size(frames)); ++f) {
+        const int sprites = frames[f];
+        auto colourOf = [f](int i) {
+            return rgb(uint32_t(8 * (1 + (i + 7 * f) % 31)), uint32_t(8 * (i / 31 % 32)), uint32_t(8 * (2 + f)));
+        };
+        std::vector<std::vector<uint32_t>> packets{{0x02000000, xy(0, 0), xy(400, 250)}};
+        for (int i = 0; i < sprites; ++i) packets.push_back({0x68000000 | colourOf(i), xy(i % 400, i / 400)});
+        frameInVram(packets);
+        const std::vector<uint16_t> pixels = read(gpu.bufferIndex, 0, 0, 400, 250);
+        int wrong = 0;
+        for (int i = 0; i < 400 * 250; ++i) {
+            const uint32_t c = i < sprites ? colourOf(i) : 0;
+            wrong += pixels[size_t(i)] != px(int(c & 0xFF) >> 3, int((c >> 8) & 0xFF) >> 3, int(c >> 16) >> 3);
+        }
+        EXPECT_EQ(wrong, 0) << "frame " << f << " of " << sprites << " sprites";
+        // Once the buffer has grown to the frames' size, a frame takes fresh
+        // storage at most once: the cost of a frame grows with its vertices.
+        const int64_t respecified = gpu.vertexStream().respecifications();
+        if (f >= 2) {
+            EXPECT_LE(respecified - respecifiedBefore, 1) << "frame " << f;
+        }
+        respecifiedBefore = respecified;
+    }
+    EXPECT_GE(gpu.vertexStream().capacity(), 600000);
 }
