@@ -121,6 +121,18 @@ TEST_F(DialogueBoxTest, CrossWhileTypingRevealsEverythingAndTheNextCrossCloses) 
     EXPECT_TRUE(box.closed);
 }
 
+TEST_F(DialogueBoxTest, ATextSaidWhileAPauseHoldsTheBoxTypesAtOnce) {
+    // The pause belongs to the text whose pause code stopped it.
+    box.say("A\x07" "B");
+    for (int i = 0; i < 20 && !box.paused; ++i) frame();
+    ASSERT_TRUE(box.paused);
+    box.say("CD");
+    EXPECT_FALSE(box.paused);
+    frame();
+    frame();
+    EXPECT_EQ(glyphs().size(), 1u) << "the new text's first letter, not ten frames of pause";
+}
+
 TEST_F(DialogueBoxTest, ArrowAppearsFromTheDrawAfterTheTextIsCompleteAndBobs) {
     box.say("A");
     frame();
