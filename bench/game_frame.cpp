@@ -1,70 +1,158 @@
-// One whole game frame on the real game, headless: in the demo house with
-// four NPCs around the player, and in the snow world, whose script draws the
-// snow ground (the heaviest packet work of the game) with the snow falling.
-// Each measures the game's frame (input, update, characters, camera and the
-// frame draw into the packet arena) and the GPU emulation's decode and batch
-// of the packets it wrote, without the OpenGL driver's own work, and reports
-// the CPU time per frame and the packets the GPU decodes per frame.
-#include <GameHarness.h>
+// One whole game frame on the real game, headless.
+//
+// In each level on its busiest view: the view is found by a short search over
+// the places the player can stand (the level's spawns and points) and eight
+// yaws each, keeping the one whose frame hands the GPU the most triangles
+// (then packets). There the CPU time of a frame is split into the game's
+// update, the packet building of its draw and the GPU emulation's decode and
+// batch of those packets, without the OpenGL driver's own work.
+//
+// Besides: the demo house with four NPCs around the player, and the snow
+// world turned toward the open snow field with the snow falling (its script
+// draws the snow ground, the heaviest packet work of the game).
+#include "HeadlessGame.h"
 
 #include <game/levels/snowworld/SnowWorldScript.h>
 
-#include <pc/gpu/GpuCommandDecoder.h>
-#include <pc/gpu/PsxGpu.h>
-
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
-// Decoding and batching as the GPU back end does, without OpenGL.
-struct BatchingSink final : GpuCommandSink {
-    uint16_t mode = 0;
-    DrawArea area{0, 16, 319, 255};
-    VertexBatch batch;
-
-    BatchingSink() { batch.setClip(area, 0, 16); }
-    uint16_t currentDrawMode() const override { return mode; }
-    DrawArea currentDrawArea() const override { return area; }
-    void setDrawMode(uint16_t m) override { mode = m; }
-    void setSemiTransparent(bool) override {}
-    void setTextureWindow(const gp0::TextureWindow&) override {}
-    void setDrawArea(const DrawArea& a) override { area = a; }
-    void setDrawOffset(int32_t, int32_t) override {}
-    void setMask(bool, bool) override {}
-    void fill(const VramRect&, uint32_t) override {}
-    void copy(const VramCopy&) override {}
-    void pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c) override {
-        if (!batch.hasRoomForTriangle()) batch.clear();
-        batch.pushTriangle(a, b, c, 0.5f);
-    }
-};
-
-// The frame cycle's bookkeeping without its video-memory copy: the list is
-// emptied, the registered tables relinked and the buffers flipped.
-void endFrameWithoutGl(PsxGpu& gpu) {
-    gpu.bufferIndex = 1 - gpu.bufferIndex;
-    for (const OrderingTableRange& table : gpu.tablesToClear) relinkOrderingTable(table.first, table.count);
-    gpu.tablesToClear.clear();
-    gpu.head = gpu.tail = nullptr;
-}
+using headless::runFrame;
 
 // The one game of the process, in the level asked for: started once, then
 // switched between the benchmarks' levels.
 GameHarness& harnessIn(const char* level) {
     static GameHarness* harness = [] {
-        setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        auto* h = new GameHarness;
-        h->echo = false;
+        GameHarness* h = headless::newHarness();
         h->prepare();
         h->step(5);
         return h;
     }();
-    if (harness->game().level.id != StringHash(level)) harness->switchToLevel(level);
+    if (harness->game().level.id != StringHash(level)) {
+        harness->switchToLevel(level);
+        headless::playOut(*harness);
+    }
     return *harness;
 }
+
+struct View {
+    psyqo::Vec3 at;
+    Angle yaw = 0;
+    headless::FrameLoad load;
+};
+
+// Puts the player at a place facing a yaw, the follow camera behind her,
+// and lets her settle on the floor and the camera catch up.
+void standAt(GameHarness& harness, const psyqo::Vec3& at, Angle yaw) {
+    Game& game = harness.game();
+    game.player.position = at;
+    game.player.yaw = yaw;
+    game.player.velocity = {};
+    game.followYaw = yaw;
+    game.camera.yaw = yaw;
+    harness.capturing([&] {
+        for (int i = 0; i < 20; ++i) runFrame(game);
+    });
+}
+
+// A drop this far below the place means there was no floor under it.
+constexpr int32_t kFellThrough = 8192 * 4;
+
+View findBusiestView(GameHarness& harness, const char* level) {
+    Game& game = harness.game();
+    std::vector<psyqo::Vec3> places;
+    for (const Spawner& s : game.level.spawners) places.push_back(s.position);
+    for (const LevelPoint& p : game.level.points) places.push_back(p.position);
+    View best;
+    best.at = game.player.position;
+    best.yaw = game.player.yaw;
+    int tried = 0;
+    for (const psyqo::Vec3& place : places) {
+        // Eight yaws around the turn of 2048.
+        for (Angle yaw = -1024; yaw < 1024; yaw += 256) {
+            standAt(harness, place, yaw);
+            // A place whose trigger starts a cutscene or a level switch is
+            // not one to stand and look from.
+            if (game.gameState != GameState::Gameplay || game.level.id != StringHash(level)) {
+                harnessIn(level);
+                break;
+            }
+            if (place.y.raw() - game.player.position.y.raw() > kFellThrough ||
+                game.player.position.y.raw() - place.y.raw() > kFellThrough)
+                break;
+            ++tried;
+            const headless::FrameLoad load = headless::measureLastFrame(game);
+            if (load.triangles > best.load.triangles ||
+                (load.triangles == best.load.triangles && load.packets > best.load.packets)) {
+                best.at = game.player.position;
+                best.yaw = yaw;
+                best.load = load;
+            }
+        }
+    }
+    std::fprintf(stderr, "%s: busiest of %d views at (%d, %d, %d) yaw %d: %lld packets, %lld triangles\n", level,
+                 tried, best.at.x.raw(), best.at.y.raw(), best.at.z.raw(), int(best.yaw),
+                 static_cast<long long>(best.load.packets), static_cast<long long>(best.load.triangles));
+    return best;
+}
+
+// The busiest view's frames, each split by the thread's CPU clock: the
+// whole game frame, the same frame's draw run again on its own (the packet
+// building; the update is the rest), and the decode and batch of the packets.
+void BM_BusiestFrame(benchmark::State& state, const char* level) {
+    GameHarness& harness = harnessIn(level);
+    Game& game = harness.game();
+    if (game.gameState != GameState::Gameplay || game.level.id != StringHash(level)) {
+        state.SkipWithError("the level did not start");
+        return;
+    }
+    // Found once per level: the library calls this again for each run.
+    static std::map<std::string, View> busiest;
+    if (!busiest.count(level)) busiest[level] = findBusiestView(harness, level);
+    const View view = busiest[level];
+    standAt(harness, view.at, view.yaw);
+
+    BatchingSink sink;
+    GpuCommandDecoder decoder{sink};
+    double frameUs = 0, buildUs = 0, gpuUs = 0;
+    int64_t packets = 0;
+    // What the game prints while it runs goes to the harness's log.
+    harness.capturing([&] {
+        for (auto _ : state) {
+            headless::endFrameWithoutGl(game.psxGpu);
+            const double t0 = headless::threadCpuMicroseconds();
+            game.runFrame();
+            const double t1 = headless::threadCpuMicroseconds();
+            headless::endFrameWithoutGl(game.psxGpu);
+            game.drawState();
+            const double t2 = headless::threadCpuMicroseconds();
+            packets += headless::decodeFrame(game, decoder);
+            benchmark::DoNotOptimize(sink.batch.data());
+            sink.batch.clear();
+            const double t3 = headless::threadCpuMicroseconds();
+            frameUs += t1 - t0;
+            buildUs += t2 - t1;
+            gpuUs += t3 - t2;
+            state.SetIterationTime((t1 - t0 + t3 - t2) / 1e6);
+        }
+    });
+    const double n = double(state.iterations());
+    state.counters["update_us"] = (frameUs - buildUs) / n;
+    state.counters["build_us"] = buildUs / n;
+    state.counters["gpu_us"] = gpuUs / n;
+    state.counters["cpu_us"] = (frameUs + gpuUs) / n;
+    state.counters["packets"] = double(packets) / n;
+    state.counters["triangles"] = double(sink.triangles) / n;
+}
+BENCHMARK_CAPTURE(BM_BusiestFrame, house, "korum")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusiestFrame, blockworld, "korum_bw")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusiestFrame, snowworld, "korum_sw")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Runs the game's frames under the benchmark's clock with their packets
 // decoded and batched.
@@ -73,13 +161,8 @@ void measureFrames(benchmark::State& state, Game& game) {
     GpuCommandDecoder decoder{sink};
     int64_t packets = 0;
     for (auto _ : state) {
-        endFrameWithoutGl(game.psxGpu);
-        game.runFrame();
-        for (const Fragment* f = game.psxGpu.head; f; f = f->next) {
-            if (f->count == 0) continue;
-            decoder.execute(*f);
-            ++packets;
-        }
+        runFrame(game);
+        packets += headless::decodeFrame(game, decoder);
         benchmark::DoNotOptimize(sink.batch.data());
         sink.batch.clear();
     }

@@ -6,6 +6,8 @@
 // per frame; the cost should grow with the triangles and no faster. Runs
 // headless (SDL's offscreen driver by default); with a software OpenGL the
 // submit time includes the driver's own vertex and triangle-setup work.
+#include "BatchingSink.h"
+
 #include <pc/gpu/GpuCommandDecoder.h>
 #include <pc/gpu/PsxGpu.h>
 
@@ -81,28 +83,6 @@ private:
 
 // Decoding and batching without OpenGL: the triangles a frame produces go
 // into a vertex batch as the back end's do, and a full batch is emptied.
-struct BatchingSink final : GpuCommandSink {
-    uint16_t mode = 0;
-    VertexBatch batch;
-    int64_t triangles = 0;
-
-    BatchingSink() { batch.setClip({0, 16, 319, 255}, 0, 16); }
-    uint16_t currentDrawMode() const override { return mode; }
-    DrawArea currentDrawArea() const override { return {0, 16, 319, 255}; }
-    void setDrawMode(uint16_t m) override { mode = m; }
-    void setSemiTransparent(bool) override {}
-    void setTextureWindow(const gp0::TextureWindow&) override {}
-    void setDrawArea(const DrawArea&) override {}
-    void setDrawOffset(int32_t, int32_t) override {}
-    void setMask(bool, bool) override {}
-    void fill(const VramRect&, uint32_t) override {}
-    void copy(const VramCopy&) override {}
-    void pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c) override {
-        if (!batch.hasRoomForTriangle()) batch.clear();
-        triangles += batch.pushTriangle(a, b, c, 0.5f);
-    }
-};
-
 void BM_DecodeAndBatchFrame(benchmark::State& state) {
     Frame frame(int(state.range(0)));
     BatchingSink sink;

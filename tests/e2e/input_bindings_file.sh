@@ -12,12 +12,16 @@ GAME=$COPY
 BINDINGS=$WORK/assets/input_bindings.json
 NOT_FOUND="assets/input_bindings.json was not found - using default bindings..."
 
-# Runs the game until its audio is up; it must still be running a moment later.
+# Runs the game until its main loop has loaded the title; it must still be
+# running then.
 run() {
+    # Emptied here, not only by the program's redirection: the wait below
+    # must not read the previous run's lines before this program has started.
+    : >"$LOG"
     SDL_VIDEO_DRIVER=offscreen ALSOFT_DRIVERS=null "$GAME" >"$LOG" 2>&1 &
     pid=$!
     wait_for_line "$LOG" "Using EAX Reverb" 30 || fail "$1: start-up did not get to the audio"
-    sleep 1
+    wait_for_line "$LOG" "^Gameplay load done$" 60 || fail "$1: the main loop did not get to load the title"
     kill -0 "$pid" 2>/dev/null || fail "$1: the program stopped on its own"
     kill -TERM "$pid"
     wait "$pid"

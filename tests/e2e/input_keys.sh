@@ -17,32 +17,34 @@ pid=$!
 wait_for_line "$LOG" "using default bindings" 30 || fail "no bindings line"
 wait_for_window "^Korum Velsa PS$" 30
 
+# The title's files are loaded and its picture has stopped changing: the
+# picture without the overlay.
+wait_for_line "$LOG" "^Gameplay load done$" 60 || fail "the title did not load"
+capture_steady "$win" "$WORK/hidden.png" 30
+overlay_shown() { ! same_picture "$WORK/hidden.png" "$1"; }
+overlay_hidden() { same_picture "$WORK/hidden.png" "$1"; }
+
 # Keys sent to a window as synthetic events are ignored by SDL; focus the
-# window and type through the X test extension, as a keyboard would. The key
-# is held for a few steps: a press and release polled in the same step leave
-# the key up at the update and count as no press.
-press() {
+# window and type through the X test extension, as a keyboard would. F6 is
+# held until the window shows its effect, as a hand would: a press and
+# release polled in the same step leave the key up at the update and count
+# as no press, and on a loaded machine a step may come seldom.
+pressF6Until() {
     xdotool windowfocus --sync "$win"
-    xdotool keydown "$1"
-    sleep 0.2
-    xdotool keyup "$1"
-}
-shot() {
-    sleep 1
-    import -window "$win" "$WORK/$1.png" || fail "no screenshot"
-}
-pixelsDiffering() {
-    local ae
-    ae=$(compare -metric AE "$WORK/$1.png" "$WORK/$2.png" null: 2>&1)
-    echo "${ae%% *}"
+    xdotool keydown F6
+    capture_until "$win" "$WORK/$1.png" 30 "$2"
+    xdotool keyup F6
 }
 
-shot hidden
-press F6
-shot shown
-press F6
-shot hiddenAgain
-
-[[ $(pixelsDiffering hidden shown) != 0 ]] || fail "F6 did not show the overlay"
-[[ $(pixelsDiffering hidden hiddenAgain) == 0 ]] || fail "a second F6 did not hide the overlay"
+pressF6Until shown overlay_shown
+# The release is seen before the next press. No picture tells it, but the
+# overlay's figures change with every frame drawn: two changes after the
+# release mean the loop has polled the keys since.
+differs_from_last() { ! same_picture "$WORK/last.png" "$1"; }
+for _ in 1 2; do
+    import -window "$win" "$WORK/last.png" || fail "no screenshot"
+    capture_until "$win" "$WORK/next.png" 30 differs_from_last
+done
+overlay_shown "$WORK/next.png" || fail "the overlay went when F6 was let go"
+pressF6Until hiddenAgain overlay_hidden
 echo "input_keys: ok"

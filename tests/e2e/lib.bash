@@ -54,16 +54,35 @@ same_picture() {
 
 # capture_until WINDOW FILE SECONDS CHECK...: screenshots the X window into FILE
 # until the command CHECK... (given FILE as its last argument) succeeds; fails
-# when SECONDS pass first. The check runs in a subshell, so a `fail` inside it
-# only means "not yet".
+# when SECONDS pass first (on the clock: a loaded machine takes longer over
+# each screenshot). The check runs in a subshell, so a `fail` inside it only
+# means "not yet".
 capture_until() {
-    local window=$1 file=$2 seconds=$3 i
+    local window=$1 file=$2 deadline=$((SECONDS + $3))
     shift 3
-    for ((i = 0; i < seconds * 5; i++)); do
+    while ((SECONDS < deadline)); do
         if import -window "$window" "$file" 2>/dev/null && ("$@" "$file") >/dev/null 2>&1; then
             return 0
         fi
         sleep 0.2
     done
     fail "$(basename "$file"): the window never showed what was awaited ($*)"
+}
+
+# capture_steady WINDOW FILE SECONDS: screenshots the X window into FILE until
+# two captures in a row hold the same pixels (the picture has settled); fails
+# when SECONDS pass first.
+capture_steady() {
+    local window=$1 file=$2 deadline=$(($3 + SECONDS))
+    rm -f "$file" "$file.before.png"
+    while ((SECONDS < deadline)); do
+        [[ -f "$file" ]] && mv -f "$file" "$file.before.png"
+        if import -window "$window" "$file" 2>/dev/null && [[ -f "$file.before.png" ]] &&
+            same_picture "$file.before.png" "$file"; then
+            rm -f "$file.before.png"
+            return 0
+        fi
+        sleep 0.2
+    done
+    fail "$(basename "$file"): the window's picture never settled"
 }

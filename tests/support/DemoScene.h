@@ -80,7 +80,8 @@ public:
     }
 
     // A camera behind and above the level's default spawn, looking the way
-    // the player arriving there faces.
+    // the player arriving there faces: where the game's follow camera stands
+    // when she arrives (1147 from a point 532 above her feet, pitched 102).
     void viewFromDefaultSpawn() {
         const Spawner* spawn = nullptr;
         for (const Spawner& s : level.spawners)
@@ -88,10 +89,10 @@ public:
         if (!spawn && !level.spawners.empty()) spawn = &level.spawners[0];
         if (!spawn) throw std::runtime_error("the level has no spawn");
         const int32_t sy = fixedSin(spawn->angle), cy = fixedCos(spawn->angle);
-        const psyqo::Vec3 eye = psyqo::Vec3::fromRaw(spawn->position.x.raw() - sy * 1800 / 4096,
-                                                     spawn->position.y.raw() + 1100,
-                                                     spawn->position.z.raw() - cy * 1800 / 4096);
-        camera = testcamera::gameCamera(160, spawn->angle, eye);
+        const psyqo::Vec3 eye = psyqo::Vec3::fromRaw(spawn->position.x.raw() - sy * 1091 / 4096,
+                                                     spawn->position.y.raw() + 884,
+                                                     spawn->position.z.raw() - cy * 1091 / 4096);
+        camera = testcamera::gameCamera(102, spawn->angle, eye);
         testcamera::setFrustumPlanes(camera);
     }
     ~Scene() {

@@ -65,7 +65,7 @@ TEST(FaceCutting, SmallFacesStayWholeAndColoursFollowTheCorners) {
     cone.vertices = {{-80, 950, 0}, {80, 950, 0}, {-300, 0, 0}, {300, 0, 0}};
     cone.uvs = {{0, 0}, {15, 0}, {0, 15}, {15, 15}};
     cone.colors = {{80, 80, 40}, {80, 80, 40}, {0, 0, 0}, {0, 0, 0}};
-    cone.faceFlags = FaceFlags::kSemiTransparentA;
+    cone.faceFlags = FaceFlags::kDoubleSided;
     mesh.quads = {cone, cone};
     mesh.quads[0].vertices = {{0, 0, 0}, {100, 0, 0}, {0, 0, 100}, {100, 0, 100}};
     mesh.normals = {{0, 4096, 0}, {0, 0, 4096}};
@@ -83,14 +83,17 @@ TEST(FaceCutting, SmallFacesStayWholeAndColoursFollowTheCorners) {
     EXPECT_EQ(mesh.quads[2].vertices[0].y, 475);
 }
 
-TEST(FaceCutting, FirstPassFacesKeepTheirPass) {
-    MeshDesc mesh;
-    TexturedFaceDesc f;
-    f.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 0, 100}, {100, 0, 100}};
-    f.faceFlags = FaceFlags::kQuadFlag08;
-    mesh.quads = {f};
-    datawriter::cutLevelFaces(mesh, 768);
-    EXPECT_EQ(mesh.quads[0].faceFlags, FaceFlags::kQuadFlag08);
+TEST(FaceCutting, TranslucentAndFirstPassFacesKeepTheirPass) {
+    for (uint8_t flags : {FaceFlags::kQuadFlag08, FaceFlags::kQuadFlag40, FaceFlags::kSemiTransparentA,
+                          uint8_t(FaceFlags::kSemiTransparentB | FaceFlags::kDoubleSided)}) {
+        MeshDesc mesh;
+        TexturedFaceDesc f;
+        f.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 0, 100}, {100, 0, 100}};
+        f.faceFlags = flags;
+        mesh.quads = {f};
+        datawriter::cutLevelFaces(mesh, 768);
+        EXPECT_EQ(mesh.quads[0].faceFlags, flags);
+    }
 }
 
 TEST(FaceCutting, TrianglesAreHalvedUntilSmallEnoughKeepingTheirTurn) {

@@ -88,8 +88,12 @@ void cutTriangle(const TexturedFaceDesc& f, int maxEdge, std::vector<TexturedFac
         cutTriangle(pieceOf(f, corners), maxEdge, out);
 }
 
+// Translucent faces stay whole: the near pass would sew their pieces
+// together with opaque seams.
 void markNearPass(TexturedFaceDesc& f) {
-    if (!(f.faceFlags & (FaceFlags::kQuadFlag08 | FaceFlags::kQuadFlag40))) f.faceFlags |= FaceFlags::kNearPass;
+    constexpr uint8_t kKeepsItsPass = FaceFlags::kSemiTransparentA | FaceFlags::kSemiTransparentB |
+                                      FaceFlags::kQuadFlag08 | FaceFlags::kQuadFlag40;
+    if (!(f.faceFlags & kKeepsItsPass)) f.faceFlags |= FaceFlags::kNearPass;
 }
 }  // namespace
 

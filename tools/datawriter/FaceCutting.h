@@ -15,9 +15,10 @@ constexpr int kMaxLevelFaceEdge = 768;
 // Cuts every textured face of the mesh whose edges are longer than
 // `maxEdge` into a grid of pieces (quads) or by halving its edges
 // (triangles), texture coordinates and colours following the corners; every
-// piece keeps its face's texture, flags and given normal. Faces drawn in the
-// first pass only (flag 0x08 or 0x40) aside, every face gets the near-pass
-// flag, so that the draw splits it further when the camera comes close.
+// piece keeps its face's texture, flags and given normal. Translucent faces
+// (flag 0x02 or 0x04) and faces of the first pass (0x08 or 0x40) aside,
+// every face gets the near-pass flag, so that the draw splits it further when
+// the camera comes close.
 void cutLevelFaces(MeshDesc& mesh, int maxEdge = kMaxLevelFaceEdge);
 
 }  // namespace datawriter

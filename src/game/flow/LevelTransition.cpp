@@ -17,8 +17,6 @@ constexpr int kFadeBlack = 255;
 constexpr int32_t kDefaultCullDistance = 16384;
 constexpr int kStarCount = 100;
 constexpr uint16_t kDoorCloseVolume = 16383;
-// Turns the camera to look the way the player faces.
-constexpr int32_t kCameraBehindPlayer = 1024;
 
 const char* nameOf(const StringHash& id) { return id.text ? id.text : StringHash::nameOf(id.hash); }
 
@@ -34,8 +32,13 @@ void startFadeOut(Game& game) {
     }
 }
 
+// The camera starts behind the player, looking the way she faces: the
+// camera's yaw and the character's yaw share one convention (yaw 0 looks
+// and walks toward +z), as first person uses them, so the camera takes the
+// player's yaw itself, not its mirror, and Up walks her away from the door
+// she came through.
 void faceCameraAlongPlayer(Game& game) {
-    game.followYaw = kCameraBehindPlayer - game.player.yaw;
+    game.followYaw = wrapAngle(game.player.yaw);
     game.camera.yaw = game.followYaw;
 }
 

@@ -141,15 +141,17 @@ constexpr PageSprite kPage1[] = {{122, 33, 0, 182, 60, 18}, {182, 37, 60, 186, 1
                                  {84, 163, 0, 42, 119, 12}, {120, 174, 170, 12, 43, 12}};
 constexpr PageSprite kPage2[] = {{133, 82, 0, 200, 52, 22}, {77, 110, 0, 54, 168, 12}, {110, 125, 0, 66, 101, 12}};
 constexpr PageSprite kPage3[] = {{124, 32, 0, 222, 72, 20}, {105, 86, 0, 80, 112, 84}};
+// Each label names what its button does with the default controls: the
+// shoulders turn the camera, R2 looks through her eyes, the D-pad walks,
+// Triangle jumps, Square runs, Cross talks, Start pauses. Circle and L2 act
+// only with an effect worn or in the dream hall, and stay unlabelled.
 constexpr LabelStep kPage3Labels[] = {
-    {false, 81, 66, 160, 118, 45, 12},  {true, 108, 77, 0, 0, 130, 88},   {false, 146, 78, 112, 91, 30, 10},
-    {true, 139, 100, 0, 0, 150, 89},    {true, 182, 100, 0, 0, 171, 89},  {false, 178, 64, 112, 102, 75, 12},
-    {true, 214, 77, 0, 0, 191, 88},     {false, 228, 102, 146, 80, 23, 12}, {true, 198, 116, 0, 0, 225, 108},
-    {false, 230, 120, 142, 92, 13, 10}, {false, 214, 129, 188, 101, 49, 13}, {true, 207, 126, 0, 0, 226, 126},
-    {false, 71, 121, 112, 114, 21, 10}, {true, 94, 126, 0, 0, 116, 126},  {false, 184, 173, 112, 124, 43, 12},
-    {true, 182, 133, 0, 0, 195, 172},   {false, 220, 146, 112, 136, 30, 10}, {true, 197, 140, 0, 0, 217, 150},
-    {false, 138, 173, 142, 136, 36, 12}, {true, 165, 139, 0, 0, 165, 172}, {false, 96, 173, 112, 79, 34, 12},
-    {true, 121, 172, 0, 0, 154, 139},
+    {false, 137, 77, 188, 101, 49, 13}, {true, 139, 100, 0, 0, 150, 89},  {true, 182, 100, 0, 0, 171, 89},
+    {false, 210, 66, 112, 114, 21, 10}, {true, 214, 77, 0, 0, 191, 88},   {false, 228, 102, 112, 102, 29, 12},
+    {true, 198, 116, 0, 0, 225, 108},   {false, 62, 121, 112, 136, 30, 10}, {true, 94, 126, 0, 0, 116, 126},
+    {false, 184, 173, 146, 80, 23, 12}, {true, 182, 133, 0, 0, 195, 172}, {false, 220, 146, 112, 91, 30, 10},
+    {true, 197, 140, 0, 0, 217, 150},   {false, 138, 173, 142, 136, 36, 12}, {true, 165, 139, 0, 0, 165, 172},
+    {false, 90, 173, 160, 118, 45, 12}, {true, 121, 172, 0, 0, 154, 139},
 };
 
 void pageSprite(const TextureInfo& t, const PageSprite& s) {

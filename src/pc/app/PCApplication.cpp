@@ -89,6 +89,9 @@ PCApplication::PCApplication() {
     glLineWidth(2.0f);
 
     ImGui::CreateContext();
+    // The overlay opens laid out the same way every run, and writes no
+    // layout file beside the program.
+    ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplSDL3_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     ImGuiStyle& style = ImGui::GetStyle();
@@ -170,15 +173,21 @@ void PCApplication::tick() {
         actionMapping.update(clock.frameTime);
         drawDebugWindows();
         psxGpu.endFrame();
+        const int64_t updateStart = StepClock::nowNanoseconds();
         update();
+        const int64_t renderStart = StepClock::nowNanoseconds();
         composeFrame();
+        frameTimes.updateMs = float(renderStart - updateStart) / 1e6f;
+        frameTimes.renderMs = float(StepClock::nowNanoseconds() - renderStart) / 1e6f;
         ImGui::Render();
         clock.consumeStep();
     }
 
     audioManager.update();
     trackerMusicPlayer.update();
+    const int64_t presentStart = StepClock::nowNanoseconds();
     present();
+    frameTimes.presentMs = float(StepClock::nowNanoseconds() - presentStart) / 1e6f;
 
     if (maySleep) {
         const float elapsed = float(StepClock::nowNanoseconds() - lastTime) / 1e9f;
@@ -225,9 +234,9 @@ void PCApplication::shutdown() {
 void PCApplication::composeFrame() {
     psxGpu.renderFrame();
     const GLuint source = psxGpu.vramFramebuffer[psxGpu.bufferIndex];
+    // Both paths show the display area the frame was just drawn into.
     // Video-memory rows run downward, so the copy flips the picture upright.
-    const bool upperArea = crtEnabled ? psxGpu.bufferIndex == 1 : psxGpu.bufferIndex == 0;
-    const GLint top = upperArea ? kUpperDisplayTop : kLowerDisplayTop;
+    const GLint top = displayTop(psxGpu.bufferIndex);
     const GLint srcY0 = top + kDisplayHeight;
     const GLint srcY1 = top;
     if (crtEnabled) {

@@ -47,6 +47,16 @@ public:
     };
     static WindowChoice chooseWindowSize(int desktopWidth);
 
+    // How long the last step's parts took, in milliseconds, for the overlay:
+    // the game's update, the GPU drawing the frame and composing it, and
+    // handing it to the window.
+    struct FrameTimes {
+        float updateMs = 0;
+        float renderMs = 0;
+        float presentMs = 0;
+    };
+    FrameTimes frameTimes;
+
     PsxGpu psxGpu;
     SDL_Window* window = nullptr;
     SDL_GLContext glContext = nullptr;

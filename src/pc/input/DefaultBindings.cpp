@@ -68,6 +68,15 @@ constexpr KeyAxisBinding kLetterAxes[] = {
     {SDL_SCANCODE_S, "LeftStickY", 1.0f},
 };
 
+// The right stick, which turns the first-person view and the free camera,
+// on the block above the arrow keys that no other default uses.
+constexpr KeyAxisBinding kRightStickKeys[] = {
+    {SDL_SCANCODE_DELETE, "RightStickX", -1.0f},
+    {SDL_SCANCODE_PAGEDOWN, "RightStickX", 1.0f},
+    {SDL_SCANCODE_HOME, "RightStickY", -1.0f},
+    {SDL_SCANCODE_END, "RightStickY", 1.0f},
+};
+
 constexpr GamepadButtonBinding kGamepadButtons[] = {
     {"Up", SDL_GAMEPAD_BUTTON_DPAD_UP},
     {"Down", SDL_GAMEPAD_BUTTON_DPAD_DOWN},
@@ -117,6 +126,7 @@ void setDefaultBindings(ActionMapping& mapping) {
     addKeyAxes(mapping, kArrowAxes);
     addKeys(mapping, kLetterKeys);
     addKeyAxes(mapping, kLetterAxes);
+    addKeyAxes(mapping, kRightStickKeys);
 
     GamepadInput& gamepad = mapping.gamepad;
     for (const GamepadButtonBinding& b : kGamepadButtons) gamepad.addActionBinding(b.button, mapping.getActionId(b.action));

@@ -29,8 +29,10 @@ TEST(PhotoPose, ThePoseShowsThePeaceHandAndLeavingHidesIt) {
     harness.step();
     ASSERT_TRUE(game.photoMode.active);
     harness.clearLog();
+    // She arrives with the camera behind her: the pose first turns her
+    // round to face it.
     harness.press("Triangle");
-    harness.step(90);
+    harness.step(150);
     EXPECT_TRUE(handShown(game));
     EXPECT_FALSE(harness.logged("CameraPose was not found")) << "a character without the pose is skipped";
 

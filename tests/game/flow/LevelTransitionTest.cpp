@@ -202,7 +202,7 @@ TEST_F(LevelTransitionTest, ThePlayerStopsWhenASwitchStartsAndASecondExitDoesNot
     CharacterObject& player = game().player;
     harness.leftStick(0, -4096);
     harness.step(20);
-    ASSERT_NE(player.velocity.z.raw(), 0);
+    ASSERT_NE(player.velocity, psyqo::Vec3{});
     harness.leftStick(0, 0);
     switchLevel("korum_bw", StringHash("korum"));
     EXPECT_EQ(player.velocity, psyqo::Vec3{});

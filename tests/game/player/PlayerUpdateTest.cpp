@@ -119,6 +119,9 @@ protected:
 
 TEST_F(PlayerUpdateTest, WalkingOverTheRugSoftensTheStepsAndEntersAndLeavesItsAreaOnce) {
     teleportTo("Bedroom");
+    // North of the rug, between it and the door.
+    player().position = psyqo::Vec3::fromRaw(-300, 0, -38000);
+    harness.step(2);
     scriptEvents.clear();
     RecordingAudioManager audio;
     int carpetSteps = 0, floorSteps = 0, wrongSteps = 0;
@@ -154,7 +157,7 @@ TEST_F(PlayerUpdateTest, AJumpStillWorksJustAfterWalkingOffALedgeButNotLater) {
     for (int wait : {10, 14}) {
         SCOPED_TRACE(wait);
         teleportTo("Bedroom");
-        player().position = psyqo::Vec3::fromRaw(800, 620, -38480);
+        player().position = psyqo::Vec3::fromRaw(710, 620, -38480);  // the desk's west end, clear of the chair
         harness.step(5);
         ASSERT_TRUE(player().grounded);
         ASSERT_EQ(player().position.y.raw(), 620) << "standing on the desk";
@@ -171,6 +174,23 @@ TEST_F(PlayerUpdateTest, AJumpStillWorksJustAfterWalkingOffALedgeButNotLater) {
         EXPECT_EQ(audio.played.size() - before, jumped ? 1u : 0u);
         stepUntil([&] { return player().grounded; }, 120);
     }
+}
+
+TEST_F(PlayerUpdateTest, TheDeskChairStopsThePlayer) {
+    teleportTo("Bedroom");
+    // South of the chair, walking north into it for two seconds.
+    player().position = psyqo::Vec3::fromRaw(1130, 0, -37400);
+    harness.step(2);
+    walkAlongZ(-1);
+    harness.step(120);
+    harness.leftStick(0, 0);
+    const Collider* chair = nullptr;
+    for (const Collider& c : game().level.colliders)
+        if (c.tag == StringHash("Chair")) chair = &c;
+    ASSERT_NE(chair, nullptr);
+    const int32_t chairSouth = chair->position.z.raw() + chair->boxMax.z.raw();
+    EXPECT_GT(player().position.z.raw(), chairSouth) << "stopped at the chair's front, not inside it";
+    EXPECT_LT(player().position.z.raw(), -37400) << "walked up to it";
 }
 
 TEST_F(PlayerUpdateTest, ALockedDoorPlaysItsSoundAndSaysSo) {

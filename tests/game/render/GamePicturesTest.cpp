@@ -45,8 +45,7 @@ TEST_F(GamePicturesTest, HouseWithThePlayerAnNpcAndTheirShadows) {
 
 TEST_F(GamePicturesTest, SnowWorldWithFallingSnow) {
     start("korum_sw");
-    // Turned toward the open snow field, looking a little up.
-    game().followYaw += 1024;
+    // Looking a little up, over the snow field she arrives facing.
     game().followPitch = 40;
     harness.step(90);
     EXPECT_GT(game().particles.size(), 80u);

@@ -1,6 +1,6 @@
 // The overlay of a real application object: F6 shows the "Debug" and "GTE"
-// windows. Runs headless on the offscreen video driver and the null audio
-// device.
+// windows side by side, the main one with the frame times. Runs headless on
+// the offscreen video driver and the null audio device.
 #include <pc/app/PCApplication.h>
 
 #include <imgui.h>
@@ -16,7 +16,11 @@ namespace {
 class OverlayApp : public PCApplication {
 public:
     void prepare() override {}
-    void update() override { ++updates; }
+    void update() override {
+        SDL_Delay(kUpdateMs);
+        ++updates;
+    }
+    static constexpr int kUpdateMs = 3;
     int updates = 0;
 };
 
@@ -73,6 +77,19 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
     const ImGuiWindow* gteWindow = ImGui::FindWindowByName("GTE");
     ASSERT_NE(gteWindow, nullptr);
     EXPECT_GT(gteWindow->DrawList->VtxBuffer.Size, 0);
+
+    // Side by side, both starting on the screen: the GTE window does not
+    // hide the frame rate.
+    const ImGuiWindow* debugWindow = ImGui::FindWindowByName("Debug");
+    ASSERT_NE(debugWindow, nullptr);
+    EXPECT_GE(gteWindow->Pos.x, debugWindow->Pos.x + debugWindow->Size.x) << "the GTE window overlaps the main one";
+    EXPECT_LT(gteWindow->Pos.x, ImGui::GetIO().DisplaySize.x) << "the GTE window opens off the screen";
+    EXPECT_LE(debugWindow->Pos.x + debugWindow->Size.x, ImGui::GetIO().DisplaySize.x);
+
+    // The main window's frame times: the step's update is timed.
+    EXPECT_GE(app.frameTimes.updateMs, OverlayApp::kUpdateMs * 0.9f);
+    EXPECT_GT(app.frameTimes.renderMs, 0.0f);
+    EXPECT_GT(app.frameTimes.presentMs, 0.0f);
 
     // A second press hides it again.
     pressKey(SDL_SCANCODE_F6, false);

@@ -53,6 +53,7 @@ TEST_F(DefaultsFixture, InstallsExactlyTheDefaultTables) {
     const std::unordered_map<uint32_t, std::vector<KeyAxis>> axisKeys = {
         {80, {{16, -1.0f}}}, {79, {{16, 1.0f}}}, {82, {{17, -1.0f}}}, {81, {{17, 1.0f}}},
         {4, {{16, -1.0f}}},  {7, {{16, 1.0f}}},  {26, {{17, -1.0f}}}, {22, {{17, 1.0f}}},
+        {76, {{18, -1.0f}}}, {78, {{18, 1.0f}}}, {74, {{19, -1.0f}}}, {77, {{19, 1.0f}}},
     };
     EXPECT_EQ(m.keyboard.axisKeys, axisKeys);
 
@@ -77,6 +78,7 @@ TEST_F(DefaultsFixture, ArrowAndLetterKeysMoveTheStickAndPressDirections) {
         std::vector<uint32_t> held;
         float stickX, stickY;
         bool left, right;
+        float rightX = 0.0f, rightY = 0.0f;
     } cases[] = {
         {{SDL_SCANCODE_LEFT}, -1.0f, 0.0f, true, false},
         {{SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, 0.0f, 0.0f, true, true},
@@ -84,6 +86,9 @@ TEST_F(DefaultsFixture, ArrowAndLetterKeysMoveTheStickAndPressDirections) {
         {{SDL_SCANCODE_D, SDL_SCANCODE_W}, 1.0f, -1.0f, false, true},
         {{SDL_SCANCODE_DOWN}, 0.0f, 1.0f, false, false},
         {{SDL_SCANCODE_KP_4}, 0.0f, 0.0f, false, false},
+        // The right stick has keys of its own that touch nothing else.
+        {{SDL_SCANCODE_DELETE, SDL_SCANCODE_HOME}, 0.0f, 0.0f, false, false, -1.0f, -1.0f},
+        {{SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_END}, 0.0f, 0.0f, false, false, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         ActionMapping fresh;
@@ -97,6 +102,8 @@ TEST_F(DefaultsFixture, ArrowAndLetterKeysMoveTheStickAndPressDirections) {
         EXPECT_FLOAT_EQ(fresh.getAxisValue(fresh.getActionId("LeftStickY")), c.stickY);
         EXPECT_EQ(fresh.isActionDown(fresh.getActionId("Left")), c.left);
         EXPECT_EQ(fresh.isActionDown(fresh.getActionId("Right")), c.right);
+        EXPECT_FLOAT_EQ(fresh.getAxisValue(fresh.getActionId("RightStickX")), c.rightX);
+        EXPECT_FLOAT_EQ(fresh.getAxisValue(fresh.getActionId("RightStickY")), c.rightY);
     }
 }
 

@@ -130,6 +130,40 @@ TEST_F(EggCutscenesTest, CrossAtAnEggGivesItsEffectBackAndARepeatedCrossIsSafe) 
     EXPECT_TRUE(game().playerControl);
 }
 
+// The house starts the final cutscene once both eggs lie in the hall, and
+// only after the second egg's own cutscene has ended.
+TEST_F(EggCutscenesTest, TwoEggsLaidStartTheFinalCutsceneOnceAfterTheSecondLay) {
+    ASSERT_NO_FATAL_FAILURE(lay(KV::Item::HatAndScarf));
+    harness.step(30);
+    EXPECT_FALSE(game().finalCutscenePlayed) << "one egg is not enough";
+
+    game().addItem(KV::Item::YukiOnna);
+    game().onItemEquipped(KV::Item::YukiOnna);
+    harness.step(20);
+    harness.press("L2");
+    harness.step();
+    ASSERT_TRUE(Game::isActionListPlaying("lay_egg"));
+    bool bothLaidWhileLaying = false;
+    for (int i = 0; i < 300 && Game::isActionListPlaying("lay_egg"); ++i) {
+        harness.step();
+        bothLaidWhileLaying |= game().laidEggs.size() == 2 && Game::isActionListPlaying("lay_egg");
+        if (Game::isActionListPlaying("lay_egg")) EXPECT_FALSE(Game::isActionListPlaying("final_cutscene"));
+    }
+    EXPECT_TRUE(bothLaidWhileLaying);
+    harness.step();
+    EXPECT_TRUE(game().finalCutscenePlayed);
+    EXPECT_TRUE(Game::isActionListPlaying("final_cutscene"));
+    // To its end: the notice confirmed, then nothing starts it again.
+    for (int i = 0; i < 900 && Game::isActionListPlaying("final_cutscene"); ++i) {
+        if (game().notification.arrowLit) harness.press("Cross");
+        harness.step();
+    }
+    EXPECT_FALSE(Game::isActionListPlaying("final_cutscene"));
+    harness.step(60);
+    EXPECT_FALSE(Game::isActionListPlaying("final_cutscene")) << "the final cutscene plays once";
+    EXPECT_TRUE(game().playerControl);
+}
+
 // Whatever was laid as the snow spirit's egg, it gives the snow spirit back.
 TEST_F(EggCutscenesTest, TheSnowSpiritsEggAlwaysGivesTheSnowSpirit) {
     game().laidEggs[kYukiEgg] = game().player.position;

@@ -5,6 +5,8 @@
 #include <GameInLevel.h>
 #include <RecordingAudioManager.h>
 
+#include <engine/core/Random.h>
+#include <game/levels/house/SefaHouseLevelScript.h>
 #include <pc/Audio/SoundEffectVoices.h>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,49 @@ TEST_F(KalimbaCutscenesTest, CrossLeavesForTheRoomBeforeTheTVAndASecondCrossIsSa
     EXPECT_EQ(game().followYaw, 972);
     EXPECT_TRUE(game().followCamera);
     EXPECT_FALSE(game().playerControl) << "the TV's cutscene gives it back";
+}
+
+// A generator state from which the first dream switch-on of the TV tunes
+// it to the kalimba picture: of its next two draws, the first within the
+// lowest eighth and the second above the lowest quarter. Found with the
+// game's own generator, left at that state.
+uint32_t kalimbaSeed() {
+    for (uint32_t seed = 1;; ++seed) {
+        randomState = seed;
+        nextRandom();
+        const uint32_t s1 = randomState;
+        nextRandom();
+        const uint32_t s2 = randomState;
+        if (s1 <= 0x0FFFFFFFu && s2 > 0x1FFFFFFFu) {
+            randomState = seed;
+            return seed;
+        }
+    }
+}
+
+TEST_F(KalimbaCutscenesTest, TheTVsKalimbaPictureOpensTheSceneAndLeavingItSwitchesTheTVOff) {
+    SefaHouseLevelScript* house = SefaHouseLevelScript::of(game());
+    ASSERT_NE(house, nullptr);
+    stopVoice(game().kalimba.voice);
+    game().kalimba.voice = -1;
+    randomState = kalimbaSeed();
+    house->playTurnTVCutscene(true);
+    for (int i = 0; i < 900 && game().gameState != GameState::Kalimba; ++i) harness.step();
+    ASSERT_EQ(game().gameState, GameState::Kalimba);
+    ASSERT_GE(game().kalimba.voice, 0);
+    harness.step(40);
+
+    harness.press("Cross");
+    harness.step();
+    harness.press("Cross");
+    for (int i = 0; i < 120 && game().gameState == GameState::Kalimba; ++i) harness.step();
+    ASSERT_EQ(game().gameState, GameState::Gameplay);
+    // 2.5 s before the TV, then the TV's own cutscene switches it off.
+    for (int i = 0; i < 400 && !Game::isActionListPlaying("turn_tv"); ++i) harness.step();
+    ASSERT_TRUE(Game::isActionListPlaying("turn_tv"));
+    for (int i = 0; i < 400 && Game::isActionListPlaying("turn_tv"); ++i) harness.step();
+    EXPECT_TRUE(game().playerControl);
+    EXPECT_EQ(game().kalimba.voice, -1) << "the kalimba music ends with the picture";
 }
 
 }  // namespace

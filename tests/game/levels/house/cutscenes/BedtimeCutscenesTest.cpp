@@ -59,9 +59,10 @@ protected:
 TEST_F(BedtimeCutscenesTest, AFullNightFromTheBedThroughTheDreamBackToTheBedroom) {
     Game& g = game();
     ASSERT_EQ(g.player.walkSpeed.raw(), kWalkSpeed);
-    // From the spawn the bed is to the camera's left; Cross there.
+    // She wakes facing into the room with the camera behind her and the bed
+    // to the camera's left: walking that way ends against the bed. Cross there.
     harness.leftStick(-4096, 0);
-    harness.step(30);
+    harness.step(150);
     harness.leftStick(0, 0);
     harness.step(2);
     ASSERT_NE(g.currentInteractionTrigger, -1);

@@ -1,0 +1,302 @@
+// Every level of the data set drawn whole from wherever the player can stand:
+// the real game, headless, puts the player on a grid of points over each
+// level's floors (the faces its collision stands on) and turns the camera
+// through eight yaws, behind her and in first person. Inside a room no pixel
+// may show what lies behind the level (painted in a colour of its own for
+// the test); on open ground no hole may open in the floor before her. A
+// failure names the level, the point, the yaw and the camera, and leaves the
+// view beside the test binary.
+#include <GameHarness.h>
+
+#include <engine/math/Trigonometry.h>
+#include <pc/gte/Gte.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+enum class Area { Room, Open };
+
+// How each floor is judged, by its mesh's name; floors not listed are open.
+struct FloorKind {
+    const char* mesh;
+    Area area;
+};
+constexpr FloorKind kFloors[] = {
+    {"BedroomFloor", Area::Room},
+};
+
+Area areaOf(StringHash mesh) {
+    for (const FloorKind& f : kFloors)
+        if (StringHash(f.mesh) == mesh) return f.area;
+    return Area::Open;
+}
+
+struct SweepLevel {
+    const char* level;
+    int32_t step;  // grid spacing over the floors
+    // The script draws ground around the player wherever she goes, beyond
+    // the level's own floor faces: below the horizon it is ground all the way.
+    bool endlessGround = false;
+    // Why the level is not swept yet, or null.
+    const char* notYet = nullptr;
+};
+
+void PrintTo(const SweepLevel& l, std::ostream* os) { *os << l.level; }
+
+constexpr int kYaws = 8;
+constexpr int32_t kWalkStep = 256;      // the grid the player's reach is walked on
+constexpr int32_t kClearance = 200;     // from furniture, walls and doors
+constexpr int32_t kGroundRange = 2500;  // how far ahead the ground must be whole
+
+struct StandPoint {
+    int32_t x, y, z;
+    Area area;
+};
+
+int32_t ceilToStep(int32_t value, int32_t step) { return int32_t(std::ceil(double(value) / step)) * step; }
+
+// What the test paints behind the level: no texture of the data set has it.
+constexpr uint32_t kHoleColour = 0xFF00FF;
+
+bool isBackground(const reference::Picture& p, int x, int y) {
+    const uint8_t* c = &p.rgb[(size_t(y) * p.width + x) * 3];
+    return c[0] >= 0xF0 && c[1] == 0 && c[2] >= 0xF0;
+}
+
+// A hole is background two pixels wide and high: the one-pixel cracks that
+// polygons meeting at T-junctions leave are not holes.
+bool isHole(const reference::Picture& p, int x, int y) {
+    return x + 1 < p.width && y + 1 < p.height && isBackground(p, x, y) && isBackground(p, x + 1, y) &&
+           isBackground(p, x, y + 1) && isBackground(p, x + 1, y + 1);
+}
+
+class LevelSweepTest : public testing::TestWithParam<SweepLevel> {
+protected:
+    Game& game() { return harness.game(); }
+
+    bool insideSomething(int32_t x, int32_t z) {
+        for (const Collider& c : game().level.colliders) {
+            if (!c.active) continue;
+            // Turned boxes are judged by the circle around them.
+            const int32_t cx = c.position.x.raw(), cz = c.position.z.raw();
+            int32_t x0 = cx + c.boxMin.x.raw(), x1 = cx + c.boxMax.x.raw();
+            int32_t z0 = cz + c.boxMin.z.raw(), z1 = cz + c.boxMax.z.raw();
+            if (c.angle != 0) {
+                const int32_t r = int32_t(std::hypot(std::max(std::abs(c.boxMin.x.raw()), std::abs(c.boxMax.x.raw())),
+                                                     std::max(std::abs(c.boxMin.z.raw()), std::abs(c.boxMax.z.raw()))));
+                x0 = cx - r, x1 = cx + r, z0 = cz - r, z1 = cz + r;
+            }
+            if (x >= x0 - kClearance && x <= x1 + kClearance && z >= z0 - kClearance && z <= z1 + kClearance)
+                return true;
+        }
+        for (const Trigger& t : game().level.triggers) {
+            if (t.type != Trigger::SwitchLevel && t.type != Trigger::Door) continue;
+            if (x >= t.boxMin.x.raw() - kClearance && x <= t.boxMax.x.raw() + kClearance &&
+                z >= t.boxMin.z.raw() - kClearance && z <= t.boxMax.z.raw() + kClearance)
+                return true;
+        }
+        return false;
+    }
+
+    // The points the player can walk to: a fine grid over the up-facing
+    // faces of every mesh the level's collision stands on, clear of
+    // colliders, walked from every spawn; of those, the ones on the coarser
+    // grid of the sweep.
+    std::vector<StandPoint> standPoints(int32_t step) {
+        struct Cell {
+            int32_t y;
+            Area area;
+        };
+        std::map<std::pair<int32_t, int32_t>, Cell> floor;
+        const Level& level = game().level;
+        for (const GridPartition& partition : level.gridPartitions) {
+            const Mesh& mesh = level.model.meshes[partition.meshIndex];
+            const Area area = areaOf(mesh.name);
+            for (const StaticObject& object : level.staticObjects) {
+                if (object.part.mesh != &mesh || object.isBlockObject()) continue;
+                for (size_t q = 0; q < mesh.texturedQuads.size(); ++q) {
+                    if (q + mesh.texturedTriangles.size() < mesh.normals.size() &&
+                        mesh.normals[mesh.texturedTriangles.size() + q].y <= 0)
+                        continue;
+                    const ShortVector* v = &mesh.vertices[mesh.quadVertexStart(q)];
+                    int32_t x0 = INT32_MAX, x1 = INT32_MIN, z0 = INT32_MAX, z1 = INT32_MIN;
+                    for (int i = 0; i < 4; ++i) {
+                        x0 = std::min<int32_t>(x0, v[i].x), x1 = std::max<int32_t>(x1, v[i].x);
+                        z0 = std::min<int32_t>(z0, v[i].z), z1 = std::max<int32_t>(z1, v[i].z);
+                    }
+                    const int32_t ox = object.position.x.raw(), oz = object.position.z.raw();
+                    const int32_t y = object.position.y.raw() + v[0].y;
+                    ground.push_back({ox + x0, oz + z0, ox + x1, oz + z1});
+                    for (int32_t gz = ceilToStep(oz + z0, kWalkStep); gz < oz + z1; gz += kWalkStep)
+                        for (int32_t gx = ceilToStep(ox + x0, kWalkStep); gx < ox + x1; gx += kWalkStep)
+                            if (!insideSomething(gx, gz)) floor.insert({{gx, gz}, Cell{y, area}});
+                }
+            }
+        }
+        std::set<std::pair<int32_t, int32_t>> reached;
+        std::vector<std::pair<int32_t, int32_t>> open;
+        for (const Spawner& s : level.spawners) {
+            const std::pair<int32_t, int32_t> cell{int32_t(std::lround(s.position.x.raw() / double(kWalkStep))) * kWalkStep,
+                                                   int32_t(std::lround(s.position.z.raw() / double(kWalkStep))) * kWalkStep};
+            if (floor.count(cell) && reached.insert(cell).second) open.push_back(cell);
+        }
+        while (!open.empty()) {
+            const auto [x, z] = open.back();
+            open.pop_back();
+            for (const auto& [dx, dz] : {std::pair{kWalkStep, 0}, {-kWalkStep, 0}, {0, kWalkStep}, {0, -kWalkStep}}) {
+                const std::pair<int32_t, int32_t> next{x + dx, z + dz};
+                if (floor.count(next) && reached.insert(next).second) open.push_back(next);
+            }
+        }
+        std::vector<StandPoint> points;
+        for (const auto& [x, z] : reached)
+            if (x % step == 0 && z % step == 0) points.push_back({x, floor[{x, z}].y, z, floor[{x, z}].area});
+        return points;
+    }
+
+    // Hole pixels: anywhere in a room; on open ground, where the pixel's
+    // ray meets the level's floor (or, on endless ground, the ground plane)
+    // within range.
+    int holes(const StandPoint& p) {
+        const reference::Picture frame = harness.frame();
+        const Camera& camera = game().camera;
+        const Matrix33& r = camera.rotation;
+        const double cx = camera.position.x.raw(), cy = camera.position.y.raw(), cz = camera.position.z.raw();
+        const double h = gte.H;
+        int count = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                if (!isHole(frame, x, y)) continue;
+                if (p.area == Area::Open) {
+                    // The ray through the pixel, in world space: the view
+                    // rows weighted by the pixel's offset and the projection.
+                    const double vx = x - frame.width / 2, vy = y - frame.height / 2;
+                    double d[3];
+                    for (int axis = 0; axis < 3; ++axis)
+                        d[axis] = vx * r.at(0, axis) + vy * r.at(1, axis) + h * r.at(2, axis);
+                    if (d[1] >= 0) continue;
+                    const double t = (p.y - cy) / d[1];
+                    const double gx = cx + t * d[0], gz = cz + t * d[2];
+                    if (std::hypot(gx - cx, gz - cz) > kGroundRange) continue;
+                    if (!endlessGround && !onGround(gx, gz)) continue;
+                }
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    // Behind the level, one sky band of the hole colour over the whole
+    // screen, and no stars.
+    void paintBackground() {
+        Sky& sky = game().sky;
+        sky.bandCount = 1;
+        sky.topColor = kHoleColour;
+        sky.bands[0].colour = kHoleColour;
+        sky.starState = 0;
+    }
+
+    void place(const StandPoint& p, Angle yaw) {
+        CharacterObject& player = game().player;
+        player.position = psyqo::Vec3::fromRaw(p.x, p.y, p.z);
+        player.velocity = {};
+        player.yaw = yaw;
+        game().followYaw = yaw;
+        game().camera.yaw = yaw;
+    }
+
+    GameHarness harness;
+    // The floor faces, as boxes on the ground plane.
+    struct GroundBox {
+        int32_t x0, z0, x1, z1;
+    };
+    std::vector<GroundBox> ground;
+    bool endlessGround = false;
+    // On a floor face, away from the floor's outer edges, whose silhouette
+    // the rasteriser may miss by a pixel.
+    bool onGround(double x, double z) const {
+        for (const GroundBox& b : ground)
+            if (x > b.x0 && x < b.x1 && z > b.z0 && z < b.z1)
+                return onAnyGround(x - kEdge, z) && onAnyGround(x + kEdge, z) && onAnyGround(x, z - kEdge) &&
+                       onAnyGround(x, z + kEdge);
+        return false;
+    }
+    bool onAnyGround(double x, double z) const {
+        for (const GroundBox& b : ground)
+            if (x >= b.x0 && x <= b.x1 && z >= b.z0 && z <= b.z1) return true;
+        return false;
+    }
+    static constexpr double kEdge = 64;
+};
+
+TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
+    const SweepLevel& sweep = GetParam();
+    harness.echo = false;
+    ASSERT_TRUE(harness.startInLevel(sweep.level));
+    endlessGround = sweep.endlessGround;
+    if (sweep.notYet) GTEST_SKIP() << sweep.level << ": " << sweep.notYet;
+    // The follow camera eases to its walking distance first.
+    harness.step(150);
+    const std::vector<StandPoint> points = standPoints(sweep.step);
+    ASSERT_FALSE(points.empty());
+
+    int views = 0, failing = 0;
+    std::string first;
+    for (bool firstPerson : {false, true}) {
+        if (firstPerson) {
+            game().setFPSMode(true);
+            harness.step(40);
+            ASSERT_TRUE(game().firstPersonActive);
+        }
+        for (const StandPoint& p : points) {
+            for (int k = 0; k < kYaws; ++k) {
+                const Angle yaw = wrapAngle(k * 2048 / kYaws);
+                place(p, yaw);
+                paintBackground();
+                harness.step(2);
+                if (game().gameState != GameState::Gameplay) {
+                    // A script's cutscene took over the camera: not a view of ours.
+                    harness.stepUntil([&] { return game().gameState == GameState::Gameplay; }, 600);
+                    continue;
+                }
+                ++views;
+                const int n = holes(p);
+                if (n > 0) {
+                    ++failing;
+                    if (first.empty()) {
+                        char text[200];
+                        std::snprintf(text, sizeof text, "%s at (%d, %d, %d), yaw %d, %s: %d pixels of background",
+                                      sweep.level, p.x, p.y, p.z, int(yaw), firstPerson ? "first person" : "follow",
+                                      n);
+                        first = text;
+                        // The view itself, beside the test binary, for a look.
+                        reference::writePng(std::filesystem::absolute(std::string("sweep_") + sweep.level + ".png"), harness.frame());
+                    }
+                }
+            }
+        }
+    }
+    std::printf("sweep of %s: %d of %d views show holes\n", sweep.level, failing, views);
+    EXPECT_EQ(failing, 0) << "first: " << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelSweepTest,
+                         testing::Values(SweepLevel{"korum", 768}, SweepLevel{"korum_bw", 2048},
+                                         SweepLevel{"korum_sw", 2048, true,
+                                                    "the ground its script draws leaves the background showing below "
+                                                    "the horizon at the sides of the view (728 of 1216 views, the "
+                                                    "first at (32768, 0, -24576), yaw -512, behind her)"}),
+                         [](const auto& info) { return std::string(info.param.level); });
+
+}  // namespace
