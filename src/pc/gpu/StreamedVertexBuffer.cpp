@@ -8,16 +8,16 @@
 void StreamedVertexBuffer::init() {
     buffer = GlBuffer::generate();
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    respecify(kInitialCapacity);
-    respecified = 0;
+    takeFreshStorage(kInitialCapacity);
+    freshStorages = 0;
     frameVertices = lastFrameVertices = 0;
 }
 
-void StreamedVertexBuffer::respecify(int32_t vertices) {
+void StreamedVertexBuffer::takeFreshStorage(int32_t vertices) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(vertices) * sizeof(GpuVertex)), nullptr, GL_STREAM_DRAW);
     storageVertices = vertices;
     written = 0;
-    ++respecified;
+    ++freshStorages;
 }
 
 int32_t StreamedVertexBuffer::append(const GpuVertex* vertices, int32_t count) {
@@ -26,7 +26,7 @@ int32_t StreamedVertexBuffer::append(const GpuVertex* vertices, int32_t count) {
         const int32_t need = std::max(frameVertices + count, lastFrameVertices);
         int32_t grown = storageVertices;
         while (grown < need && grown < kMaxCapacity) grown *= 2;
-        respecify(grown);
+        takeFreshStorage(grown);
     }
     const GLintptr offset = GLintptr(size_t(written) * sizeof(GpuVertex));
     const GLsizeiptr bytes = GLsizeiptr(size_t(count) * sizeof(GpuVertex));

@@ -2,7 +2,7 @@
 // appended behind the ones already drawn, so no write waits for a draw still
 // reading the buffer; when the buffer is full it takes fresh storage (the old
 // one is the driver's until its draws are done), sized for the whole of the
-// frame that filled it, so a steady frame re-specifies it at most once and
+// frame that filled it, so a steady frame takes fresh storage at most once and
 // the cost of a frame grows with its vertices and no faster.
 #pragma once
 
@@ -34,15 +34,15 @@ public:
 
     int32_t capacity() const { return storageVertices; }
     // How many times the buffer took fresh storage since init.
-    int64_t respecifications() const { return respecified; }
+    int64_t freshStorageCount() const { return freshStorages; }
 
 private:
-    void respecify(int32_t vertices);
+    void takeFreshStorage(int32_t vertices);
 
     GlBuffer buffer;
     int32_t storageVertices = 0;
     int32_t written = 0;
     int32_t frameVertices = 0;
     int32_t lastFrameVertices = 0;
-    int64_t respecified = 0;
+    int64_t freshStorages = 0;
 };

@@ -242,7 +242,7 @@ TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFra
     // buffer's first storage several times, and the small frame between two
     // large ones leaves the buffer part full when the next large one starts.
     const int frames[] = {100000, 100000, 2000, 100000, 100000};
-    int64_t respecifiedBefore = gpu.vertexStream().respecifications();
+    int64_t freshBefore = gpu.vertexStream().freshStorageCount();
     for (int f = 0; f < int(std::size(frames)); ++f) {
         const int sprites = frames[f];
         auto colourOf = [f](int i) {
@@ -260,11 +260,11 @@ TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFra
         EXPECT_EQ(wrong, 0) << "frame " << f << " of " << sprites << " sprites";
         // Once the buffer has grown to the frames' size, a frame takes fresh
         // storage at most once: the cost of a frame grows with its vertices.
-        const int64_t respecified = gpu.vertexStream().respecifications();
+        const int64_t freshStorages = gpu.vertexStream().freshStorageCount();
         if (f >= 2) {
-            EXPECT_LE(respecified - respecifiedBefore, 1) << "frame " << f;
+            EXPECT_LE(freshStorages - freshBefore, 1) << "frame " << f;
         }
-        respecifiedBefore = respecified;
+        freshBefore = freshStorages;
     }
     EXPECT_GE(gpu.vertexStream().capacity(), 600000);
 }
