@@ -23,16 +23,6 @@ env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
 pid=$!
 wait_for_window "^Korum Velsa PS$" 60
 
-# hold SECONDS KEY...: the keys down together for a while, as a hand would
-# (a press and release within one step is no press).
-hold() {
-    local seconds=$1
-    shift
-    xdotool windowfocus --sync "$win"
-    xdotool keydown "$@"
-    sleep "$seconds"
-    xdotool keyup "$@"
-}
 shot() {
     import -window "$win" "$out/$1.png" || fail "no screenshot $1"
 }

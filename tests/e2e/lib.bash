@@ -86,3 +86,23 @@ capture_steady() {
     done
     fail "$(basename "$file"): the window's picture never settled"
 }
+
+# press KEY: the key held across a few game steps into the window $win, as a
+# hand would (a press and release in one step is no press, and a loaded
+# machine makes steps long).
+press() {
+    xdotool windowfocus --sync "$win"
+    xdotool keydown "$1"
+    sleep 0.3
+    xdotool keyup "$1"
+}
+
+# hold SECONDS KEY...: the keys down together in the window $win for a while.
+hold() {
+    local seconds=$1
+    shift
+    xdotool windowfocus --sync "$win"
+    xdotool keydown "$@"
+    sleep "$seconds"
+    xdotool keyup "$@"
+}

@@ -62,23 +62,6 @@ seen() {
 alive() {
     kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own (at $where)"
 }
-# A key held across a few game frames, as a hand would (a press and release
-# within one frame is no press, and a loaded machine has long frames).
-press() {
-    xdotool windowfocus --sync "$win"
-    xdotool keydown "$1"
-    sleep 0.3
-    xdotool keyup "$1"
-}
-# hold SECONDS KEY...: the keys held down together that long.
-hold() {
-    local seconds=$1
-    shift
-    xdotool windowfocus --sync "$win"
-    xdotool keydown "$@"
-    sleep "$seconds"
-    xdotool keyup "$@"
-}
 
 # expect PATTERN SECONDS: waits for the game to report PATTERN.
 expect() {

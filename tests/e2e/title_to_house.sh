@@ -25,23 +25,6 @@ env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
 pid=$!
 wait_for_window "^Korum Velsa PS$" 60
 
-# A key held across a few steps, as a hand would (a press and release in one
-# step is no press, and a loaded machine makes steps long).
-press() {
-    xdotool windowfocus --sync "$win"
-    xdotool keydown "$1"
-    sleep 0.3
-    xdotool keyup "$1"
-}
-# hold SECONDS KEY...: the keys down together for a while.
-hold() {
-    local seconds=$1
-    shift
-    xdotool windowfocus --sync "$win"
-    xdotool keydown "$@"
-    sleep "$seconds"
-    xdotool keyup "$@"
-}
 shot() {
     import -window "$win" "$out/$1.png" || fail "no screenshot $1"
 }
