@@ -110,6 +110,7 @@ TEST(Game, TwoGamesOneAfterTheOtherInOneProcessBothPrepareAndRunFrames) {
     for (const char* which : {"first game", "second game"}) {
         SCOPED_TRACE(which);
         GameHarness harness;
+        harness.drawPixels();
         harness.prepare();
         EXPECT_EQ(harness.game().gameState, GameState::Loading);
         harness.step(3);
@@ -125,4 +126,35 @@ TEST(Game, TwoGamesOneAfterTheOtherInOneProcessBothPrepareAndRunFrames) {
             EXPECT_TRUE(picture == firstPicture) << "the second game draws what the first drew";
         }
     }
+}
+
+// Frames drawn without their pixels must leave the game doing exactly what
+// it does with them: the same walk, frame by frame, either way.
+TEST(GameHarness, AGameWithoutPixelsPlaysTheSameAsOneWithThem) {
+    std::vector<std::vector<int32_t>> runs[2];
+    for (bool pixels : {true, false}) {
+        SCOPED_TRACE(pixels ? "pixels" : "no pixels");
+        GameHarness harness;
+        if (pixels) harness.drawPixels();
+        ASSERT_TRUE(harness.startInLevel("korum"));
+        harness.leftStick(1500, -4096);
+        harness.rightStick(2000, 0);
+        for (int frame = 0; frame < 90; ++frame) {
+            if (frame == 40) harness.press("Cross");
+            harness.step();
+            const Game& game = harness.game();
+            runs[pixels].push_back({game.player.position.x.raw(), game.player.position.y.raw(),
+                                    game.player.position.z.raw(), int32_t(game.camera.yaw),
+                                    int32_t(game.gameState)});
+        }
+    }
+    ASSERT_NE(runs[1].front(), runs[1].back()) << "the player walked";
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST(GameHarness, ReadsAFrameOnlyWhenThePixelsWereAskedForBeforePreparing) {
+    GameHarness blind;
+    blind.prepare();
+    EXPECT_THROW(blind.frame(), std::logic_error) << "a frame drawn without pixels is not a picture";
+    EXPECT_THROW(blind.drawPixels(), std::logic_error) << "the frames before would lack theirs";
 }

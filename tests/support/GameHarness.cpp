@@ -26,6 +26,15 @@ GameHarness::GameHarness() {
         instance = std::make_unique<Game>();
         instance->levelScriptFactory = createLevelScript;
     });
+    // The game's context is current: its frames rasterize nothing until a
+    // test asks for pixels.
+    glEnable(GL_RASTERIZER_DISCARD);
+}
+
+void GameHarness::drawPixels() {
+    if (prepared) throw std::logic_error("GameHarness: drawPixels() must come before prepare()");
+    glDisable(GL_RASTERIZER_DISCARD);
+    pixels = true;
 }
 
 GameHarness::~GameHarness() {
@@ -36,6 +45,7 @@ GameHarness::~GameHarness() {
 }
 
 void GameHarness::prepare() {
+    prepared = true;
     capturing([this] { instance->prepare(); });
     tick(false);
 }
@@ -117,6 +127,7 @@ std::vector<std::string> GameHarness::logLines() const {
 }
 
 reference::Picture GameHarness::frame() {
+    if (!pixels) throw std::logic_error("GameHarness: frame() reads pixels; call drawPixels() before prepare()");
     PsxGpu& gpu = instance->psxGpu;
     std::vector<uint16_t> raw(size_t(kWidth) * kHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.vramFramebuffer[gpu.bufferIndex]);

@@ -19,6 +19,13 @@
 //     EXPECT_TRUE(harness.logged("Initial load done"));
 //     reference::Picture picture = harness.frame();
 //
+// Frames are drawn without pixels unless the test asks for them: the GPU
+// still decodes every packet and streams every vertex, but rasterizes
+// nothing (GL_RASTERIZER_DISCARD), which spares most of a frame's time in a
+// software GL. The game never reads its pixels back, so what it does is the
+// same either way; a test that reads the frame calls drawPixels() before
+// prepare(), and frame() refuses without it.
+//
 // Every step() runs exactly one Game::runFrame: the harness composes one
 // frame before the first step (no game frame runs before the GPU has
 // composed one) and waits out the GPU clock's microsecond between steps.
@@ -44,6 +51,10 @@ public:
     GameHarness& operator=(const GameHarness&) = delete;
 
     Game& game() { return *instance; }
+
+    // Every frame from now on writes its pixels, for a test that reads them;
+    // before prepare() only (a frame needs the pixels of those before it).
+    void drawPixels();
 
     // Game::prepare with its log captured, then one composed frame so that
     // the next step runs a game frame.
@@ -84,7 +95,8 @@ public:
     // Forgets the log so far (for a test that checks only later lines).
     void clearLog() { captured.clear(); }
 
-    // The last composed 320x240 frame, 24-bit RGB rows top to bottom.
+    // The last composed 320x240 frame, 24-bit RGB rows top to bottom; only
+    // after drawPixels().
     reference::Picture frame();
 
     // Whether captured output is also shown (on by default, so a failing
@@ -111,6 +123,8 @@ private:
     void endCapture();
 
     std::unique_ptr<Game> instance;
+    bool prepared = false;
+    bool pixels = false;
     std::set<std::string> held;
     std::set<std::string> pressedOnce;
     int32_t sticks[4] = {0, 0, 0, 0};

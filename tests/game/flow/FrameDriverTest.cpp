@@ -14,6 +14,7 @@ namespace {
 // the frame step to loadingTime and nothing else happens.
 class FrameDriverTest : public ::testing::Test {
 protected:
+    FrameDriverTest() { harness.drawPixels(); }
     void SetUp() override {
         harness.prepare();
         game().initialLoadDone = false;

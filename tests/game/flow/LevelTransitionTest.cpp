@@ -289,7 +289,13 @@ TEST_F(LevelTransitionTest, AMissingSpawnFallsBackToTheFirstSpawn) {
     EXPECT_EQ(game().player.position, game().level.spawners.front().position);
 }
 
-TEST_F(LevelTransitionTest, EachArrivalLooksAsItDid) {
+// The same, with the pixels drawn for the pictures of each arrival.
+class LevelArrivalPicturesTest : public LevelTransitionTest {
+protected:
+    LevelArrivalPicturesTest() { harness.drawPixels(); }
+};
+
+TEST_F(LevelArrivalPicturesTest, EachArrivalLooksAsItDid) {
     struct Arrival {
         const char* level;
         StringHash spawn;

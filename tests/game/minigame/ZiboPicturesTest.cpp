@@ -18,6 +18,7 @@ const CameraTransform kBehindThePlayer{psyqo::Vec3::fromRaw(400, 900, -36500), {
 
 class ZiboPicturesTest : public testing::Test {
 protected:
+    ZiboPicturesTest() { harness.drawPixels(); }
     void SetUp() override {
         ASSERT_TRUE(harness.startInLevel("korum"));
         harness.step(10);

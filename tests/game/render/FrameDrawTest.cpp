@@ -134,6 +134,7 @@ TEST_F(FrameDrawTest, StarsAreProjectedWithThisFramesCamera) {
 // NPCs are gone).
 TEST(FrameDrawDebugOverlay, MarksTheFaceThePlayerStandsOn) {
     GameHarness harness;
+    harness.drawPixels();
     Game& game = harness.game();
     game.levelScriptFactory = createPlainLevelScript;
     ASSERT_TRUE(harness.startInLevel("korum"));

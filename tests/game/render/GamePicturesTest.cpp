@@ -13,6 +13,7 @@ namespace {
 
 class GamePicturesTest : public testing::Test {
 protected:
+    GamePicturesTest() { harness.drawPixels(); }
     // Starts a level the way the game does, from the main menu's state, and
     // waits for gameplay.
     void start(const char* levelName) {

@@ -83,6 +83,7 @@ bool isHole(const reference::Picture& p, int x, int y) {
 
 class LevelSweepTest : public testing::TestWithParam<SweepLevel> {
 protected:
+    LevelSweepTest() { harness.drawPixels(); }
     Game& game() { return harness.game(); }
 
     bool insideSomething(int32_t x, int32_t z) {

@@ -139,6 +139,7 @@ TEST_F(DebugMenuGameTest, StateSaveAndSoundMemoryDumps) {
 
 TEST(DebugMenuPicture, MainPage) {
     GameHarness harness;
+    harness.drawPixels();
     harness.prepare();
     harness.step();
     Game& g = harness.game();

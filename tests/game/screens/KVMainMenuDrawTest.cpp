@@ -12,6 +12,7 @@ using Screen = KVMainMenuScreen;
 
 class TitlePictures : public ::testing::Test {
 protected:
+    TitlePictures() { harness.drawPixels(); }
     void SetUp() override {
         harness.prepare();
         harness.step(2);

@@ -10,6 +10,7 @@ namespace {
 
 class PauseMenuPictures : public ::testing::Test {
 protected:
+    PauseMenuPictures() { harness.drawPixels(); }
     void SetUp() override {
         harness.prepare();
         harness.step();

@@ -14,6 +14,7 @@ namespace {
 
 class CutscenePicturesTest : public testing::Test {
 protected:
+    CutscenePicturesTest() { harness.drawPixels(); }
     Game& game() { return harness.game(); }
     void expectPicture(const std::string& name) {
         const reference::Comparison result =

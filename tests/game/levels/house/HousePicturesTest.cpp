@@ -15,6 +15,7 @@ namespace {
 
 class HousePicturesTest : public testing::Test {
 protected:
+    HousePicturesTest() { harness.drawPixels(); }
     void expectPicture(const std::string& name) {
         const reference::Comparison result =
             reference::compareWithReference(harness.frame(), "game/levels/house", name);

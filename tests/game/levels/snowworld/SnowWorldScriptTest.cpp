@@ -112,7 +112,12 @@ TEST_F(SnowWorldScriptTest, IglooThreeIsEnteredAndLeftByItsOwnDoorway) {
 
 // What the player sees inside the igloo where Kama sleeps (kept in
 // tests/game/levels/snowworld/reference and shown in the README).
-TEST_F(SnowWorldScriptTest, InsideKamasIglooLooksAsItDid) {
+class SnowWorldPicturesTest : public SnowWorldScriptTest {
+protected:
+    SnowWorldPicturesTest() { harness.drawPixels(); }
+};
+
+TEST_F(SnowWorldPicturesTest, InsideKamasIglooLooksAsItDid) {
     enterIgloo(2);
     harness.step(20);
     const reference::Comparison result =

@@ -16,6 +16,7 @@ namespace {
 
 class HouseCutscenePicturesTest : public testing::Test {
 protected:
+    HouseCutscenePicturesTest() { harness.drawPixels(); }
     void SetUp() override {
         ASSERT_TRUE(harness.startInLevel("korum"));
         harness.step(5);
