@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# The whole game as a player meets it, on a real X display: the program
-# started as the README starts it (its own folder, the null audio driver) and
-# keys of the default bindings typed into its window, from the title screen
-# to the final cutscene. The route below is a table of steps; each waits for
-# what the game reports in its log (level loads, states, cutscenes, triggers
-# and NPCs coming into reach) with a time-out, never for a fixed time. Walks
-# are short holds of a direction repeated until the expected trigger is
-# reached. At each stop a screenshot is kept in the build folder and
-# compared with its reference picture in tests/e2e/reference/playthrough/
-# (KORUM_UPDATE_REFERENCE=1 rewrites them).
+# The game as a player meets it, on a real X display: the program started
+# as the README starts it (its own folder, the null audio driver) and keys of
+# the default bindings typed into its window. The route: the title screen and
+# the four instruction pages; the house; the console, its prompt and a little
+# of the mini-game, left with Select; the bed, the countdown and the dream on
+# the balcony; the dream hall and its door into the block world; the hat and
+# scarf there; the block world's door back into the hall. (The snow world,
+# equipping, transforming, the TV and the kalimba, the eggs and the final
+# cutscene are not on it yet.) The route below is a table of steps; each
+# waits for what the game reports in its log (level loads, states,
+# cutscenes, notices, triggers and NPCs coming into reach, where the player
+# came to rest) with a time-out, never for a fixed time. Walks are short
+# holds of a direction repeated until the expected trigger is reached or the
+# player stands past a line. At each stop a screenshot is kept in the build
+# folder (build/e2e/playthrough/) and compared with its reference picture in
+# tests/e2e/reference/playthrough/ (KORUM_UPDATE_REFERENCE=1 rewrites them).
 #   bash tests/e2e/playthrough.sh build/bin/korum_velsa   (KORUM_BINARY_DIR, KORUM_SOURCE_DIR set)
 set -uo pipefail
 
@@ -105,6 +111,32 @@ walk() {
         alive
     done
     fail "$where: walking $* never reached '$pattern' within $((seconds * slack)) s"
+}
+
+# go AXIS OP VALUE SECONDS KEY...: the keys held in short steps until the
+# player comes to rest (the game's "POS x y z" line after a walk) with her x
+# or z below (<) or above (>) VALUE: for stretches with nothing to reach at
+# their end. It leaves the cursor where it was, so a trigger that comes into
+# reach on the way is still seen by the walk after it.
+go() {
+    local axis=$1 op=$2 value=$3 seconds=$4 end column position rests i
+    shift 4
+    column=$([[ $axis == x ]] && echo 2 || echo 4)
+    end=$((SECONDS + seconds * slack))
+    while ((SECONDS < end)); do
+        rests=$(grep -a -c '^POS ' "$LOG")
+        hold 0.25 "$@"
+        # The line comes once she has come to rest, a few frames after the keys.
+        for ((i = 0; i < 20; i++)); do
+            (($(grep -a -c '^POS ' "$LOG") > rests)) && break
+            sleep 0.1
+        done
+        position=$(grep -a '^POS ' "$LOG" | tail -n1 | cut -d' ' -f"$column")
+        [[ -n "$position" ]] && awk -v p="$position" -v v="$value" -v op="$op" \
+            'BEGIN { exit !(op == "<" ? p < v : p > v) }' && return 0
+        alive
+    done
+    fail "$where: walking $* never brought $axis $op $value within $((seconds * slack)) s (last: $(grep -a '^POS ' "$LOG" | tail -n1))"
 }
 
 # How far a pixel may be from the reference's and count as the same: the
@@ -220,12 +252,13 @@ page    page1
 page    page2
 page    page3
 page    page4
-at the house
+at the house: the player by her desk, facing into the room, the camera behind her
 until_seen "^Load done" 30 z
 expect  "Game state: Gameplay" 30
-at the console: along the north wall to the console, Cross, Yes
-hold    3 Shift_L s
-walk    "reach: ZIBO" 20 Shift_L d
+stop    house 0.02
+at the console: back toward the north wall, then along it to the console, Cross, Yes
+go      z "<" -37650 10 s
+walk    "reach: ZIBO" 20 d
 until_seen "Game state: ZiboPrompt" 10 z
 stop    zibo_prompt 0.029
 until_seen "Cutscene start: zibo_cutscene" 10 z
@@ -241,8 +274,8 @@ hold    1 d
 stop    minigame_play 0.3
 until_seen "Cutscene start: zibo_cutscene" 20 p
 expect  "Cutscene end: zibo_cutscene" 30
-at the bed: across the carpet to the far corner, then along the wall up to the bed, Cross
-hold    10 Shift_L d
+at the bed: the camera now looks at the north wall; right across the room, then up to the bed, Cross
+go      x ">" 1500 20 d
 walk    "reach: Bed" 20 w
 until_seen "Cutscene start: go_to_bed_cutscene" 10 z
 at the countdown and the dream
@@ -250,17 +283,33 @@ expect  "Game state: CaptureEffect" 60
 expect  "Trigger entered: SceneBalcony" 60
 expect  "Cutscene end: go_to_bed_cutscene" 60
 stop    dream_balcony 0.05
-at the dream hall: straight on from the balcony to the bedroom door and its wall, then left along it to the block world door
+at the dream hall: straight on from the balcony to the bedroom door, then left to the block world door
 walk    "Trigger entered: SceneNexus" 30 Shift_L w
 walk    "reach: Bedroom" 30 Shift_L w
-stop    dream_hall 0.4
-hold    2 w
-walk    "reach: korum_bw" 20 a w
-hold    0.6 a w
+stop    dream_hall 0.1
+walk    "reach: korum_bw" 20 a
+hold    0.3 a
 until_seen "Cutscene start: teleport_to_world" 10 z
 expect  "Loading level: korum_bw" 20
 expect  "Game state: Gameplay" 30
-stop    block_world 0.3
+stop    block_world 0.1
+at the block world's hat and scarf: right past the door's walls, back to the stand's row, right to the stand
+go      x ">" -46800 20 Shift_L a
+go      z "<" -27400 20 Shift_L s
+walk    "reach: HatScarf" 20 a
+until_seen "Cutscene start: get_item" 10 z
+expect  "Notice: " 20
+stop    hat_and_scarf 0.1
+until_seen "Cutscene end: get_item" 20 z
+at the block world's door back to the hall: up past the door's walls, left to the door, toward it, Cross
+go      z ">" -24300 20 Shift_L w
+go      z ">" -23650 10 w
+go      x "<" -49000 20 Shift_L d
+walk    "reach: Nexus" 10 s
+until_seen "Cutscene start: teleport_to_world" 10 z
+expect  "Loading level: korum" 20
+expect  "Game state: Gameplay" 30
+stop    hall_from_block_world 0.1
 EOF
 }
 

@@ -1,5 +1,7 @@
 #include "NotificationLayout.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <utility>
 
@@ -35,5 +37,7 @@ void showNotification(Notification& notification, eastl::string text, const Font
     notification.y = kNotificationRow;
     notification.text = std::move(text);
     notification.active = true;
+    // A run driven from outside waits for the notice by this line.
+    std::printf("Notice: %s\n", notification.text.c_str());
     notification.confirmed = false;
 }

@@ -183,6 +183,14 @@ void carryGamepad(Game& game) {
         return;
     }
 }
+// Where a walk ended shows in the log (whole units of the level, the yaws in
+// angle steps): a run driven from outside steers by it.
+void reportRest(const Game& game) {
+    const CharacterObject& player = game.player;
+    std::printf("POS %d %d %d yaw %d camera %d\n", int(player.position.x.raw()), int(player.position.y.raw()),
+                int(player.position.z.raw()), int(wrapAngle(player.yaw)), int(wrapAngle(game.camera.yaw)));
+}
+
 }  // namespace
 
 void Game::updatePlayer(Fixed dt) {
@@ -202,7 +210,9 @@ void Game::updatePlayer(Fixed dt) {
         else
             player.switchState<ChairIdleState>();
     } else {
+        const bool wasMoving = isState(player, MoveState::kName);
         player.updateState();
+        if (wasMoving && isState(player, IdleState::kName)) reportRest(*this);
     }
     player.update(dt);
     const StringHash event = player.animator.findEvent();

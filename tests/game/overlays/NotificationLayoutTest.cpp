@@ -44,11 +44,13 @@ TEST(NotificationLayoutTest, ShowingANoticeKeepsItsOwnTextAndWaitsForANewCross) 
     Notification notification;
     notification.confirmed = true;
     notification.shownChars = Fixed::fromInt(9);
+    testing::internal::CaptureStdout();
     {
         eastl::string temporary = "AW";
         showNotification(notification, temporary, fixtureFont());
         temporary.assign("gone");
     }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Notice: AW\n") << "a run from outside waits for it";
     EXPECT_EQ(notification.text, "AW");
     EXPECT_TRUE(notification.active);
     EXPECT_FALSE(notification.confirmed);

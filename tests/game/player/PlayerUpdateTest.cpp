@@ -1,14 +1,16 @@
 // The player in the demo house, driven by the pad on the real game: walking
 // over the rug, a jump just after leaving a ledge, the rug's area entered and
 // left, a locked door, a door and a level exit between the house and the
-// block world, and the eggs Cross reaches.
+// block world, the eggs Cross reaches, and where a walk ends in the log.
 #include <GameHarness.h>
 #include <RecordingAudioManager.h>
 
+#include <engine/math/Trigonometry.h>
 #include <game/Game.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -289,3 +291,32 @@ TEST_F(PlayerUpdateTest, AHouseWithoutTheNamesItLooksUpPlaysOn) {
 }
 
 }  // namespace
+
+// A run driven from outside the game steers its walks by this line: one per
+// stop, where the player stands and which way she and the camera face.
+TEST_F(PlayerUpdateTest, WhereAWalkEndsShowsInTheLogOncePerStop) {
+    teleportTo("Bedroom");
+    harness.step(30);
+    const auto restLines = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : harness.logLines())
+            if (line.rfind("POS ", 0) == 0) lines.push_back(line);
+        return lines;
+    };
+    harness.clearLog();
+    harness.step(30);
+    EXPECT_TRUE(restLines().empty()) << "standing still reports nothing";
+
+    walkAlongZ(+1);
+    harness.step(20);
+    EXPECT_TRUE(restLines().empty()) << "walking reports nothing";
+    harness.leftStick(0, 0);
+    harness.step(30);
+    const std::vector<std::string> lines = restLines();
+    ASSERT_EQ(lines.size(), 1u);
+    char expected[96];
+    std::snprintf(expected, sizeof expected, "POS %d %d %d yaw %d camera %d", int(player().position.x.raw()),
+                  int(player().position.y.raw()), int(player().position.z.raw()), int(wrapAngle(player().yaw)),
+                  int(wrapAngle(game().camera.yaw)));
+    EXPECT_EQ(lines[0], expected);
+}
