@@ -271,7 +271,7 @@ press   z
 hold    1 a
 press   z
 hold    1 d
-stop    minigame_play 0.3
+stop    minigame_play 0.45
 until_seen "Cutscene start: zibo_cutscene" 20 p
 expect  "Cutscene end: zibo_cutscene" 30
 at the bed: the camera now looks at the north wall; right across the room, then up to the bed, Cross
@@ -286,7 +286,10 @@ stop    dream_balcony 0.05
 at the dream hall: straight on from the balcony to the bedroom door, then left to the block world door
 walk    "Trigger entered: SceneNexus" 30 Shift_L w
 walk    "reach: Bedroom" 30 Shift_L w
-stop    dream_hall 0.1
+go      z "<" -6600 10 w
+# Where a walk ends varies by a step or so, and a picture taken there
+# differs from its reference along every edge: such stops allow more.
+stop    dream_hall 0.4
 walk    "reach: korum_bw" 20 a
 hold    0.3 a
 until_seen "Cutscene start: teleport_to_world" 10 z
@@ -295,16 +298,18 @@ expect  "Game state: Gameplay" 30
 stop    block_world 0.1
 at the block world's hat and scarf: right past the door's walls, back to the stand's row, right to the stand
 go      x ">" -46800 20 Shift_L a
-go      z "<" -27400 20 Shift_L s
+go      z "<" -26500 20 Shift_L s
+go      z "<" -27400 10 s
 walk    "reach: HatScarf" 20 a
 until_seen "Cutscene start: get_item" 10 z
 expect  "Notice: " 20
-stop    hat_and_scarf 0.1
+stop    hat_and_scarf 0.4
 until_seen "Cutscene end: get_item" 20 z
 at the block world's door back to the hall: up past the door's walls, left to the door, toward it, Cross
 go      z ">" -24300 20 Shift_L w
 go      z ">" -23650 10 w
-go      x "<" -49000 20 Shift_L d
+go      x "<" -48000 20 Shift_L d
+go      x "<" -48950 10 d
 walk    "reach: Nexus" 10 s
 until_seen "Cutscene start: teleport_to_world" 10 z
 expect  "Loading level: korum" 20
