@@ -83,6 +83,7 @@ void unloadLevel(Game& game) {
             game.trackerMusicPlayer.stop();
             game.songRequestFrames = 0;
         }
+        game.songWaitingForBuild = false;
         // A song the old level asked for and a teleport callback it left
         // belong to the old level: neither may reach the new one.
         game.requestedSong.clear();
@@ -118,8 +119,7 @@ StringHash arrivalSpawn(const Game& game) {
 void startLevelSong(Game& game) {
     if (game.levelSongName.empty()) return;
     if (game.levelSongName == game.loadedSong.name) {
-        game.trackerMusicPlayer.setModule(game.loadedSong.module.get());
-        game.trackerMusicPlayer.play();
+        game.playLoadedSong();
         return;
     }
     std::printf("song: %s\n", game.levelSongName.c_str());

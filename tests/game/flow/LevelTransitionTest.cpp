@@ -250,6 +250,7 @@ TEST_F(LevelTransitionTest, ASwitchLeavesNoVoiceNoSongRequestAndNoCallbackOfTheO
     EXPECT_FALSE(harness.logged("korum_bw.eds")) << harness.log();
     EXPECT_FALSE(harness.logged("song:"));
     EXPECT_EQ(game().loadedSong.name, "music/korum.eds");
+    harness.waitForSong();
     EXPECT_EQ(game().trackerMusicPlayer.getState(), TrackerMusicPlayer::Playing);
     EXPECT_FALSE(called);
 
