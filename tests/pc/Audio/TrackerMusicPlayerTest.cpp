@@ -35,13 +35,15 @@ protected:
         player.update();
     }
 
-    // Renders in quarter seconds, streaming after each as the main loop does;
-    // the worker is given the time to render what it was asked for.
+    // Renders in quarter seconds, streaming after each as the main loop does,
+    // with a worker that keeps up: what a frame asks for is rendered and
+    // handed over by the next.
     std::vector<int16_t> stream(int quarters) {
         std::vector<int16_t> out;
         for (int i = 0; i < quarters; ++i) {
             const auto chunk = device.render(LoopbackDevice::kRate / 4);
             out.insert(out.end(), chunk.begin(), chunk.end());
+            player.update();
             player.waitUntilRendered();
             player.update();
         }
