@@ -79,10 +79,8 @@ void unloadLevel(Game& game) {
         game.currentInteractionTrigger = -1;
         if (game.levelScript) game.levelScript->onLevelUnload();
         game.levelScript.reset();
-        if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) {
-            game.trackerMusicPlayer.stop();
-            game.songRequestFrames = 0;
-        }
+        if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) game.trackerMusicPlayer.stop();
+        game.songRequestFrames = 0;
         game.songWaitingForBuild = false;
         // A song the old level asked for and a teleport callback it left
         // belong to the old level: neither may reach the new one.
@@ -124,10 +122,11 @@ void startLevelSong(Game& game) {
     }
     std::printf("song: %s\n", game.levelSongName.c_str());
     game.requestedSong = game.levelSongName;
-    if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) {
-        game.trackerMusicPlayer.stop();
-        game.songRequestFrames = 0;
-    }
+    // The wait starts with the request, whether or not a song was playing
+    // (one may still be building).
+    game.songRequestFrames = 0;
+    game.songWaitingForBuild = false;
+    if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) game.trackerMusicPlayer.stop();
 }
 
 void makeStars(Sky& sky) {
