@@ -48,8 +48,6 @@ struct SweepLevel {
     // The script draws ground around the player wherever she goes, beyond
     // the level's own floor faces: below the horizon it is ground all the way.
     bool endlessGround = false;
-    // Why the level is not swept yet, or null.
-    const char* notYet = nullptr;
 };
 
 void PrintTo(const SweepLevel& l, std::ostream* os) { *os << l.level; }
@@ -208,6 +206,12 @@ protected:
         sky.starState = 0;
     }
 
+    void enterFirstPerson() {
+        game().setFPSMode(true);
+        harness.step(40);
+        ASSERT_TRUE(game().firstPersonActive);
+    }
+
     void place(const StandPoint& p, Angle yaw) {
         CharacterObject& player = game().player;
         player.position = psyqo::Vec3::fromRaw(p.x, p.y, p.z);
@@ -246,30 +250,38 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
     harness.echo = false;
     ASSERT_TRUE(harness.startInLevel(sweep.level));
     endlessGround = sweep.endlessGround;
-    if (sweep.notYet) GTEST_SKIP() << sweep.level << ": " << sweep.notYet;
     // The follow camera eases to its walking distance first.
     harness.step(150);
     const std::vector<StandPoint> points = standPoints(sweep.step);
     ASSERT_FALSE(points.empty());
 
-    int views = 0, failing = 0;
+    int views = 0, failing = 0, restarts = 0;
     std::string first;
     for (bool firstPerson : {false, true}) {
-        if (firstPerson) {
-            game().setFPSMode(true);
-            harness.step(40);
-            ASSERT_TRUE(game().firstPersonActive);
-        }
+        if (firstPerson) enterFirstPerson();
         for (const StandPoint& p : points) {
             for (int k = 0; k < kYaws; ++k) {
                 const Angle yaw = wrapAngle(k * 2048 / kYaws);
                 place(p, yaw);
                 paintBackground();
                 harness.step(2);
-                if (game().gameState != GameState::Gameplay) {
-                    // A script's cutscene took over the camera: not a view of ours.
-                    harness.stepUntil([&] { return game().gameState == GameState::Gameplay; }, 600);
-                    continue;
+                if (game().gameState != GameState::Gameplay || !game().playerControl) {
+                    // A script's cutscene took the player away (an igloo's
+                    // door takes her inside and stops the ground): what it
+                    // changed would spoil every later view, so the level
+                    // starts afresh once the cutscene is over, and the views
+                    // from a place that always starts it are not ours.
+                    harness.stepUntil([&] { return game().gameState == GameState::Gameplay && game().playerControl; },
+                                      900);
+                    // A switch to the level she is in only moves her, so
+                    // she goes through another level.
+                    const char* elsewhere = std::string(sweep.level) == "korum" ? "korum_bw" : "korum";
+                    ASSERT_TRUE(harness.switchToLevel(elsewhere));
+                    ASSERT_TRUE(harness.switchToLevel(sweep.level)) << "restarting " << sweep.level;
+                    ++restarts;
+                    harness.step(150);
+                    if (firstPerson) enterFirstPerson();
+                    break;
                 }
                 ++views;
                 const int n = holes(p);
@@ -288,16 +300,14 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
             }
         }
     }
-    std::printf("sweep of %s: %d of %d views show holes\n", sweep.level, failing, views);
+    std::printf("sweep of %s: %d of %d views show holes (%zu places, %d restarts)\n", sweep.level, failing, views,
+                points.size(), restarts);
     EXPECT_EQ(failing, 0) << "first: " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelSweepTest,
                          testing::Values(SweepLevel{"korum", 768}, SweepLevel{"korum_bw", 2048},
-                                         SweepLevel{"korum_sw", 2048, true,
-                                                    "the ground its script draws leaves the background showing below "
-                                                    "the horizon at the sides of the view (728 of 1216 views, the "
-                                                    "first at (32768, 0, -24576), yaw -512, behind her)"}),
+                                         SweepLevel{"korum_sw", 2048, true}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 }  // namespace
