@@ -46,21 +46,26 @@ finish() {
 }
 trap finish EXIT
 
-# suite DIR CTEST-ARGS...: the tests of one build folder, logged to DIR/ctest.log.
+# suite DIR JOBS CTEST-ARGS...: the tests of one build folder, logged to DIR/ctest.log.
 suite() {
-    local dir=$1
-    shift
-    (cd "$dir" && ctest --output-on-failure -j"$JOBS" --timeout 600 "$@" 2>&1 | tee ctest.log; exit "${PIPESTATUS[0]}")
+    local dir=$1 jobs=$2
+    shift 2
+    (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 "$@" 2>&1 | tee ctest.log; exit "${PIPESTATUS[0]}")
+}
+# One more test than cores: the end-to-end tests, one at a time, mostly wait
+# on the game's window.
+normal_suite() {
+    suite build $((JOBS + 1))
 }
 sanitizer_suite() {
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 suite build-asan -LE e2e
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 suite build-asan "$JOBS" -LE e2e
 }
 
 rm -f build/ctest.log build-asan/ctest.log
 phase setup bash scripts/setup.sh
 phase configure env KORUM_BUILD_STEP=configure bash scripts/build.sh build
 phase build env KORUM_BUILD_STEP=build bash scripts/build.sh build
-phase tests suite build
+phase tests normal_suite
 
 if [ "${KORUM_SKIP_SANITIZE:-0}" != 1 ]; then
     phase "sanitizer build" bash scripts/build.sh build-asan -DKORUM_SANITIZE=ON

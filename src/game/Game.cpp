@@ -37,6 +37,9 @@ Game::~Game() {
     // it is whole, not later with the registry.
     clearActionLists();
     levelScript.reset();
+    // The music's worker may be reading the song, which goes before the
+    // player does.
+    trackerMusicPlayer.setModule(nullptr);
     // Globals destroyed after the game must not reach into it.
     if (::audioManager == &audioManager) ::audioManager = nullptr;
     if (::trackerMusicPlayer == &trackerMusicPlayer) ::trackerMusicPlayer = nullptr;

@@ -176,6 +176,13 @@ public:
     void evictUnusedModels();
     void evictUnusedSounds();
 
+    // --- The level's song (game/flow/SongStart.cpp) ---
+    // Starts the loaded song from its beginning, at once when its module is
+    // built, else at the first frame that finds it built.
+    void playLoadedSong();
+    // Once a frame: starts the song playLoadedSong() left waiting.
+    void startBuiltSong();
+
     // --- Level transitions, spawning, gameplay start and the player (game/flow, game/player) ---
     void updateLevelTransition();
     void switchLevel(StringHash level, StringHash spawn, bool enterCutscene);
@@ -408,6 +415,8 @@ public:
     eastl::string levelSongName;
     eastl::string requestedSong;
     int32_t songRequestFrames = 0;
+    // playLoadedSong() was called before the song's module was built.
+    bool songWaitingForBuild = false;
 
     // Particles.
     eastl::vector<ParticleEmitter> emitters;

@@ -92,6 +92,14 @@ void GameHarness::tick(bool runsGameFrame) {
     });
 }
 
+void GameHarness::waitForSong() {
+    Game& g = *instance;
+    capturing([&] { takeBuiltSong(g.loadedSong, true); });
+    step();
+    g.trackerMusicPlayer.waitUntilRendered();
+    step();
+}
+
 void GameHarness::applyPad() {
     ActionMapping& mapping = instance->actionMapping;
     mapping.beginFrame();

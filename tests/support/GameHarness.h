@@ -67,6 +67,12 @@ public:
     // Steps until `done` holds or `limit` frames have run; whether it holds.
     bool stepUntil(const std::function<bool()>& done, int limit);
 
+    // Songs are built and rendered off the main thread, in their own time:
+    // waits until the loaded song's module is built and the music's worker
+    // has rendered what it was asked for, then steps one frame, which starts
+    // a song the game is waiting for and hands the rendered seconds over.
+    void waitForSong();
+
     // The set-up most game tests share: prepare, then step into the main
     // menu. Whether the menu was reached.
     bool startAtMenu();

@@ -13,6 +13,8 @@
 
 #include "TestFiles.h"
 
+#include "DemoFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -46,16 +48,6 @@ constexpr ModelSet kModels[] = {
     {"human2.fm", "tori.anm"}, {"tv.fm", "tori.anm"},           {"alyssa.fm", nullptr},
     {"sefa_chair.fm", nullptr},
 };
-
-json readJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return json::parse(in);
-}
-
-std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The character files written once into a temporary folder and read back as
 // the game reads them, with the character texture placed on its page.

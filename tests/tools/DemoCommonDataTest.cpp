@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DemoFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,16 +36,6 @@ constexpr size_t kUiColourTables = 16;    // the screens index up to table 15
 constexpr uint8_t kSpecialGlyphs[] = {26, 27, 28, 29, 30, 0xF6, 0xF7, 0xFC, 0xFD, 0xFE, 0xFF};
 
 std::filesystem::path commonDir() { return sourceDir() / "tools/demo/common"; }
-
-nlohmann::json readJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return nlohmann::json::parse(in);
-}
-
-std::vector<char> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Widest line of a text in pixels, as the pen of the text drawing moves.
 int textWidth(const Font& font, const std::string& text) {

@@ -70,7 +70,7 @@ TEST(DemoData, LoadsThroughTheQueueAndPlacesEveryTexture) {
     EXPECT_EQ(cache.textures.size(), level.textureNames.size());
     EXPECT_EQ(cache.models.size(), 1u);
     EXPECT_EQ(animations.size(), 1u);
-    ASSERT_NE(song.module, nullptr);
+    ASSERT_TRUE(takeBuiltSong(song, true));
     EXPECT_GT(song.module->get_duration_seconds(), 1.0);
     EXPECT_GT(chime, 0);
     EXPECT_GT(uploads, 10);

@@ -16,6 +16,8 @@
 
 #include "TestFiles.h"
 
+#include "DemoFiles.h"
+
 #include <gtest/gtest.h>
 #include <libopenmpt/libopenmpt.hpp>
 #include <nlohmann/json.hpp>
@@ -32,16 +34,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-nlohmann::json readJson(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return nlohmann::json::parse(in);
-}
 
 // The game's table of level ids and their files.
 const std::map<std::string, std::string> kLevelFiles = {

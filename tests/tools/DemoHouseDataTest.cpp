@@ -124,7 +124,7 @@ TEST(DemoHouseData, LoadsThroughTheQueueWithItsTexturesSongAndScriptSounds) {
     EXPECT_EQ(h.printed.find("ERROR"), std::string::npos) << h.printed;
     EXPECT_EQ(h.printed.find("WARNING"), std::string::npos) << h.printed;
     EXPECT_EQ(h.cache.textures.size(), h.level.textureNames.size());
-    ASSERT_NE(h.song.module, nullptr);
+    ASSERT_TRUE(takeBuiltSong(h.song, true));
     EXPECT_GT(h.song.module->get_duration_seconds(), 10.0);
     for (size_t i = 0; i < std::size(kScriptSounds); ++i) EXPECT_GT(h.sounds[i], 0) << kScriptSounds[i];
     ASSERT_NE(spawnOf(h.level, h.level.defaultSpawn.hash), nullptr);

@@ -164,7 +164,7 @@ TEST(DemoWorlds, EachWorldLoadsWithItsTexturesSoundsAndSong) {
         EXPECT_EQ(w.printed.find("ERROR"), std::string::npos) << w.printed;
         EXPECT_EQ(w.printed.find("WARNING"), std::string::npos) << w.printed;
         EXPECT_EQ(w.level.songName, world->song);
-        ASSERT_NE(w.song.module, nullptr);
+        ASSERT_TRUE(takeBuiltSong(w.song, true));
         EXPECT_GT(w.song.module->get_duration_seconds(), 1.0);
         EXPECT_GT(w.music, 0);
         if (!world->scriptSounds.empty()) {

@@ -100,14 +100,9 @@ void readSong(const LoadRequest& request, eastl::span<const unsigned char> bytes
     // The player must let go of the module before the slot destroys it.
     if (trackerMusicPlayer && slot.module && trackerMusicPlayer->usesModule(slot.module.get()))
         trackerMusicPlayer->setModule(nullptr);
-    std::unique_ptr<openmpt::module> module;
-    try {
-        module = std::make_unique<openmpt::module>(bytes.data(), bytes.size(), std::clog);
-    } catch (const openmpt::exception& e) {
-        throw std::runtime_error(fmt::format("{}: not a playable tracker module: {}", request.name, e.what()));
-    }
-    slot.module = std::move(module);
-    slot.module->set_repeat_count(-1);
+    // Built off the main thread: the game starts it once it is there.
+    slot.build.start(std::span(bytes.data(), bytes.size()), std::string(request.name.c_str()));
+    slot.module.reset();
     slot.name = request.name;
 }
 }  // namespace

@@ -96,6 +96,7 @@ void Game::updateAt(uint32_t now) {
 }
 
 void Game::runFrame() {
+    startBuiltSong();
     // A jump is asked for by this frame's gameplay input or not at all.
     jumpRequested = false;
 

@@ -79,10 +79,9 @@ void unloadLevel(Game& game) {
         game.currentInteractionTrigger = -1;
         if (game.levelScript) game.levelScript->onLevelUnload();
         game.levelScript.reset();
-        if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) {
-            game.trackerMusicPlayer.stop();
-            game.songRequestFrames = 0;
-        }
+        if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) game.trackerMusicPlayer.stop();
+        game.songRequestFrames = 0;
+        game.songWaitingForBuild = false;
         // A song the old level asked for and a teleport callback it left
         // belong to the old level: neither may reach the new one.
         game.requestedSong.clear();
@@ -118,16 +117,16 @@ StringHash arrivalSpawn(const Game& game) {
 void startLevelSong(Game& game) {
     if (game.levelSongName.empty()) return;
     if (game.levelSongName == game.loadedSong.name) {
-        game.trackerMusicPlayer.setModule(game.loadedSong.module.get());
-        game.trackerMusicPlayer.play();
+        game.playLoadedSong();
         return;
     }
     std::printf("song: %s\n", game.levelSongName.c_str());
     game.requestedSong = game.levelSongName;
-    if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) {
-        game.trackerMusicPlayer.stop();
-        game.songRequestFrames = 0;
-    }
+    // The wait starts with the request, whether or not a song was playing
+    // (one may still be building).
+    game.songRequestFrames = 0;
+    game.songWaitingForBuild = false;
+    if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) game.trackerMusicPlayer.stop();
 }
 
 void makeStars(Sky& sky) {

@@ -250,14 +250,12 @@ void Game::loadNewResources(eastl::function<void()> callback) {
     if (!pendingSong.empty() && pendingSong != loadedSong.name) {
         trackerMusicPlayer.stop();
         trackerMusicPlayer.setModule(nullptr);
+        songWaitingForBuild = false;
         loadedSong.name.clear();
         loadedSong.module.reset();
+        loadedSong.build.cancel();
         cdLoader.queueRequest(request(pendingSong.c_str(), CDLoader::RequestKind::Song, &loadedSong));
-        if (levelStarted)
-            cdLoader.queueCallback([this] {
-                trackerMusicPlayer.setModule(loadedSong.module.get());
-                trackerMusicPlayer.play();
-            });
+        if (levelStarted) cdLoader.queueCallback([this] { playLoadedSong(); });
     }
     cdLoader.queueCallback([] { std::printf("Gameplay load done\n-----\n"); });
     if (resourcesLoadedCallback) cdLoader.queueCallback(resourcesLoadedCallback);

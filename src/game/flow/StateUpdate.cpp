@@ -158,6 +158,7 @@ void Game::updateGameplay(Fixed dt) {
             pendingSong = requestedSong;
             loadNewResources({});
             requestedSong.clear();
+            songRequestFrames = 0;
         }
     }
 

@@ -222,6 +222,9 @@ void PCApplication::checkWindowSize() {
 void PCApplication::setWindowTitle(const char* title) { SDL_SetWindowTitle(window, title); }
 
 void PCApplication::shutdown() {
+    // The music's worker lets go of the song and its source goes while the
+    // device is still open.
+    trackerMusicPlayer.stop();
     audioManager.shutdown();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL3_Shutdown();

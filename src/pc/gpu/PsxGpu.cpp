@@ -218,6 +218,11 @@ void PsxGpu::renderFrame() {
     flush();
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+    // Hands the frame's draws to the driver now. A window's swap does this
+    // anyway, but a headless run never swaps, and a software GL then keeps
+    // the binned draws of frame after frame (some 40 MB more at the peak of
+    // a playthrough, most of it in the bedtime cutscenes).
+    glFlush();
     ++frameCounter;
 }
 

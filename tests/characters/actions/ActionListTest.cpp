@@ -9,6 +9,8 @@
 #include <characters/actions/LerpAction.h>
 #include <characters/actions/WaitWhileAction.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,7 +20,6 @@
 
 namespace {
 
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 constexpr Fixed kSecond = Fixed::fromRaw(4096);
 
 class ActionListTest : public testing::Test {

@@ -3,14 +3,14 @@
 
 #include <engine/view/Camera.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 CameraTransform pose(int32_t x, int32_t y, int32_t z, Angle pitch, Angle yaw) {
     return {psyqo::Vec3::fromRaw(x, y, z), {pitch, yaw}};

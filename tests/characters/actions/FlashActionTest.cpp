@@ -2,14 +2,14 @@
 // out each frame, and the frame on which the flash ends.
 #include <characters/actions/FlashAction.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 struct FlashCase {
     const char* name;

@@ -2,14 +2,14 @@
 #include <characters/actions/DelayAction.h>
 #include <characters/actions/LerpAction.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 struct LerpCase {
     const char* name;

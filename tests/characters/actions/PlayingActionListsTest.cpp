@@ -5,6 +5,8 @@
 #include <characters/actions/DoAction.h>
 #include <characters/actions/PlayingActionLists.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 class PlayingActionListsTest : public testing::Test {
 protected:

@@ -2,11 +2,11 @@
 // waiting for the timed turn.
 #include <characters/actions/RotateTowardsAction.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 class RotateTowardsActionTest : public testing::Test {
 protected:

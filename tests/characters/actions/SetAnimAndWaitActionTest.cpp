@@ -2,15 +2,15 @@
 // small clip set: plain waits, cross-fades, and the clips no wait could end.
 #include <characters/actions/SetAnimAndWaitAction.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
 
-constexpr Fixed kFrame = Fixed::fromRaw(68);
-
-Animation clip(const char* name, uint16_t frames, bool loops) {
+Animation actionClip(const char* name, uint16_t frames, bool loops) {
     Animation a;
     a.name = StringHash(name);
     a.frameCount = frames;
@@ -21,8 +21,8 @@ Animation clip(const char* name, uint16_t frames, bool loops) {
 class SetAnimAndWaitActionTest : public testing::Test {
 protected:
     void SetUp() override {
-        clips.push_back(clip("Idle", 30, true));
-        clips.push_back(clip("Wave", 6, false));
+        clips.push_back(actionClip("Idle", 30, true));
+        clips.push_back(actionClip("Wave", 6, false));
         npcs.push_back(CharacterObject{});
         npcs[0].tag = "Tori";
         npcs[0].animator.animations = &clips;

@@ -3,11 +3,11 @@
 
 #include <engine/core/Random.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 class WanderBehaviourTest : public testing::Test {
 protected:

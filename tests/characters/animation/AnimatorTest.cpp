@@ -1,5 +1,7 @@
 #include <characters/animation/Animator.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -7,8 +9,6 @@
 #include <vector>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 Animation clip(const char* name, uint16_t frames, bool loops, std::vector<std::pair<int32_t, const char*>> events = {}) {
     Animation a;

@@ -8,13 +8,13 @@
 
 #include <characters/character/CharacterObject.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 LoadRequest request(const char* name, CDLoader::RequestKind kind, void* target, int32_t page = 0) {
     LoadRequest r;

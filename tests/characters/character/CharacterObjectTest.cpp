@@ -2,14 +2,14 @@
 
 #include "TestFiles.h"
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 struct TurnCase {
     const char* name;

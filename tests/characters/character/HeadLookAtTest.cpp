@@ -1,13 +1,13 @@
 #include <characters/character/CharacterObject.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 // A character at the origin facing +z, with a head joint, its eyes 614 up.
 CharacterObject looker(const char* tag, AnimationSet* set) {

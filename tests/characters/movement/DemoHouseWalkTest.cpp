@@ -10,6 +10,8 @@
 
 #include <pc/Audio/SoundRegistry.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 // The bedroom's floor and walls, the first two objects of the house.
 constexpr int32_t kBedroomFloor = 0;
 constexpr int32_t kBedroomWallX = 2700;

@@ -9,6 +9,8 @@
 
 #include <pc/Audio/SoundRegistry.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +22,6 @@ namespace {
 using levelfixture::LevelBuilder;
 using levelfixture::quad;
 
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 // How each frame pulls a character down: the game's NPC gravity, or a
 // stronger pull for falls and jumps.

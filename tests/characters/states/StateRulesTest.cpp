@@ -5,13 +5,13 @@
 #include <characters/states/JumpState.h>
 #include <characters/states/MoveState.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 // A character with a skeleton and every clip the states start.
 class StatesTest : public testing::Test {

@@ -180,8 +180,8 @@ TEST_F(LoaderTest, DrainsEveryKindInOrder) {
     EXPECT_EQ(font.glyphs['A'].advance, 6);
     ASSERT_EQ(animations.size(), 1u);
     EXPECT_EQ(animations[0].name.hash, hashName("Idle"));
-    ASSERT_NE(song.module, nullptr);
     EXPECT_EQ(song.name, "music/song.eds");
+    ASSERT_TRUE(takeBuiltSong(song, true));
     EXPECT_EQ(song.module->get_repeat_count(), -1);
 
     // Without a target: cached under the hash of the disc name.
@@ -342,13 +342,17 @@ TEST_F(LoaderTest, ASecondSongReplacesTheFirst) {
     trackerMusicPlayer = &player;
     testing::internal::CaptureStdout();
     loader.queueRequest(request("a.mod", CDLoader::RequestKind::Song, &slot));
-    loader.queueCallback([&] { player.setModule(slot.module.get()); });
+    loader.queueCallback([&] {
+        ASSERT_TRUE(takeBuiltSong(slot, true));
+        player.setModule(slot.module.get());
+    });
     loader.queueRequest(request("b.mod", CDLoader::RequestKind::Song, &slot));
     loader.processNextFileToLoad();
     trackerMusicPlayer = previousPlayer;
     // The player let go of the first module before it was destroyed.
     EXPECT_TRUE(player.usesModule(nullptr));
     EXPECT_EQ(slot.name, "b.mod");
+    ASSERT_TRUE(takeBuiltSong(slot, true));
     EXPECT_EQ(slot.module->get_metadata("title"), "other");
     EXPECT_EQ(slot.module->get_repeat_count(), -1);
 

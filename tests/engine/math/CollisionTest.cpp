@@ -7,17 +7,17 @@
 using psyqo::Vec3;
 
 namespace {
-Vec3 v3(int32_t x, int32_t y, int32_t z) { return Vec3::fromRaw(x, y, z); }
-Sphere sphere(int32_t x, int32_t y, int32_t z, int32_t r) { return {v3(x, y, z), Fixed::fromRaw(r)}; }
+Vec3 vec3(int32_t x, int32_t y, int32_t z) { return Vec3::fromRaw(x, y, z); }
+Sphere sphere(int32_t x, int32_t y, int32_t z, int32_t r) { return {vec3(x, y, z), Fixed::fromRaw(r)}; }
 
 // A floor triangle on y = 0 with its unit normal up.
-const Vec3 k0 = v3(0, 0, 0), k1 = v3(8192, 0, 0), k2 = v3(0, 0, 8192), up = v3(0, 4096, 0);
+const Vec3 k0 = vec3(0, 0, 0), k1 = vec3(8192, 0, 0), k2 = vec3(0, 0, 8192), up = vec3(0, 4096, 0);
 
 SphereContact hitFloor(const Sphere& s) { return intersectSphereTriangle(s, sphereBounds(s), k0, k1, k2, up); }
 }  // namespace
 
 TEST(Collision, SphereAgainstBox) {
-    const Aabb box{v3(0, 0, 0), v3(4096, 4096, 4096)};
+    const Aabb box{vec3(0, 0, 0), vec3(4096, 4096, 4096)};
     struct Case {
         const char* name;
         Sphere s;
@@ -34,30 +34,30 @@ TEST(Collision, SphereAgainstBox) {
 
 TEST(Collision, SphereBounds) {
     const Aabb b = sphereBounds(sphere(100, -200, 300, 50));
-    EXPECT_EQ(b.min, v3(50, -250, 250));
-    EXPECT_EQ(b.max, v3(150, -150, 350));
+    EXPECT_EQ(b.min, vec3(50, -250, 250));
+    EXPECT_EQ(b.max, vec3(150, -150, 350));
 }
 
 TEST(Collision, ClosestPointOnSegment) {
-    const Vec3 a = v3(0, 0, 0), b = v3(8192, 0, 0);
+    const Vec3 a = vec3(0, 0, 0), b = vec3(8192, 0, 0);
     struct Case {
         Vec3 p, closest;
     } cases[] = {
-        {v3(4096, 4096, 0), v3(4096, 0, 0)},
-        {v3(-4096, 100, 0), a},
-        {v3(12288, 0, 0), b},
-        {v3(2048, 0, -777), v3(2048, 0, 0)},
+        {vec3(4096, 4096, 0), vec3(4096, 0, 0)},
+        {vec3(-4096, 100, 0), a},
+        {vec3(12288, 0, 0), b},
+        {vec3(2048, 0, -777), vec3(2048, 0, 0)},
     };
     for (const Case& c : cases) EXPECT_EQ(closestPointOnSegment(c.p, a, b), c.closest);
-    EXPECT_EQ(closestPointOnSegment(v3(5000, 5000, 5000), a, a), a);
-    EXPECT_EQ(closestPointOnSegment(v3(5000, 5000, 5000), a, v3(128, 0, 0)), a);  // squared length 4
+    EXPECT_EQ(closestPointOnSegment(vec3(5000, 5000, 5000), a, a), a);
+    EXPECT_EQ(closestPointOnSegment(vec3(5000, 5000, 5000), a, vec3(128, 0, 0)), a);  // squared length 4
 }
 
 TEST(Collision, SphereOnThePlaneInsideTheFace) {
     const SphereContact c = hitFloor(sphere(1024, 0, 1024, 2048));
     EXPECT_EQ(c.hit, 1);
-    EXPECT_EQ(c.point, v3(1024, 0, 1024));
-    EXPECT_EQ(c.push, v3(0, -2048, 0));
+    EXPECT_EQ(c.point, vec3(1024, 0, 1024));
+    EXPECT_EQ(c.push, vec3(0, -2048, 0));
     EXPECT_EQ(c.normal, up);
 }
 
@@ -78,9 +78,9 @@ TEST(Collision, SphereAgainstTheFaceFromEitherSide) {
     for (const Case& c : cases) {
         const SphereContact contact = hitFloor(sphere(1024, c.y, 1024, 2048));
         EXPECT_EQ(contact.hit, c.hit) << c.name;
-        EXPECT_EQ(contact.push, v3(0, c.pushY, 0)) << c.name;
+        EXPECT_EQ(contact.push, vec3(0, c.pushY, 0)) << c.name;
         if (c.hit) {
-            EXPECT_EQ(contact.point, v3(1024, 0, 1024)) << c.name;
+            EXPECT_EQ(contact.point, vec3(1024, 0, 1024)) << c.name;
         }
     }
 }
@@ -89,7 +89,7 @@ TEST(Collision, SphereAgainstAnEdgeAndACorner) {
     // Beside the k0-k1 edge, outside the face, slightly above the plane.
     const SphereContact edge = hitFloor(sphere(4096, 1024, -1024, 2048));
     EXPECT_EQ(edge.hit, 1);
-    EXPECT_EQ(edge.point, v3(4096, 0, 0));
+    EXPECT_EQ(edge.point, vec3(4096, 0, 0));
     EXPECT_LT(edge.push.y.raw(), 0);
     EXPECT_GT(edge.push.z.raw(), 0);  // from the centre toward the edge
 
@@ -112,12 +112,12 @@ TEST(Collision, MissesAreAllZero) {
     EXPECT_EQ(none.normal, Vec3());
     // The broad phase alone rejects when the box given is apart.
     const Sphere s = sphere(1024, 0, 1024, 2048);
-    const Aabb away{v3(20000, 20000, 20000), v3(30000, 30000, 30000)};
+    const Aabb away{vec3(20000, 20000, 20000), vec3(30000, 30000, 30000)};
     EXPECT_EQ(intersectSphereTriangle(s, away, k0, k1, k2, up).hit, 0);
     // A degenerate triangle goes straight to the edge test.
     const SphereContact flat = intersectSphereTriangle(s, sphereBounds(s), k0, k1, k1, up);
     EXPECT_EQ(flat.hit, 1);
-    EXPECT_EQ(flat.point, v3(1024, 0, 0));
+    EXPECT_EQ(flat.point, vec3(1024, 0, 0));
 }
 
 TEST(Collision, SegmentAgainstTriangle) {
@@ -129,15 +129,15 @@ TEST(Collision, SegmentAgainstTriangle) {
         Vec3 point;
         int32_t t;
     } cases[] = {
-        {"straight down onto the floor", v3(1024, 4096, 1024), 0, -4096, 0, true, v3(1024, 0, 1024), 4096},
-        {"from half a unit above", v3(2048, 2048, 1024), 0, -4096, 0, true, v3(2048, 0, 1024), 2048},
-        {"starting below the floor", v3(1024, -2048, 1024), 0, -4096, 0, true, v3(1024, 0, 1024), -2048},
-        {"beside the triangle", v3(7000, 4096, 7000), 0, -4096, 0, false, {}, 0},
-        {"on the other side of an edge", v3(-10, 4096, 1024), 0, -4096, 0, false, {}, 0},
-        {"parallel", v3(1024, 4096, 1024), 4096, 0, 0, false, {}, 0},
+        {"straight down onto the floor", vec3(1024, 4096, 1024), 0, -4096, 0, true, vec3(1024, 0, 1024), 4096},
+        {"from half a unit above", vec3(2048, 2048, 1024), 0, -4096, 0, true, vec3(2048, 0, 1024), 2048},
+        {"starting below the floor", vec3(1024, -2048, 1024), 0, -4096, 0, true, vec3(1024, 0, 1024), -2048},
+        {"beside the triangle", vec3(7000, 4096, 7000), 0, -4096, 0, false, {}, 0},
+        {"on the other side of an edge", vec3(-10, 4096, 1024), 0, -4096, 0, false, {}, 0},
+        {"parallel", vec3(1024, 4096, 1024), 4096, 0, 0, false, {}, 0},
     };
     for (const Case& c : cases) {
-        Vec3 point = v3(-7, -7, -7);
+        Vec3 point = vec3(-7, -7, -7);
         Fixed t = Fixed::fromRaw(-7);
         const bool hit = intersectSegmentTriangle(c.origin, c.dx, c.dy, c.dz, k0.x.raw(), k0.y.raw(), k0.z.raw(),
                                                   k1.x.raw(), k1.y.raw(), k1.z.raw(), k2.x.raw(), k2.y.raw(),
@@ -147,7 +147,7 @@ TEST(Collision, SegmentAgainstTriangle) {
             EXPECT_EQ(point, c.point) << c.name;
             EXPECT_EQ(t.raw(), c.t) << c.name;
         } else {
-            EXPECT_EQ(point, v3(-7, -7, -7)) << c.name << ": a miss writes nothing";
+            EXPECT_EQ(point, vec3(-7, -7, -7)) << c.name << ": a miss writes nothing";
             EXPECT_EQ(t.raw(), -7) << c.name;
         }
     }
@@ -157,11 +157,11 @@ TEST(Collision, NearlyFlatTrianglesAreMissesNotOverflows) {
     // A determinant of 16 (18 fraction bits) would index the table sentinel.
     Vec3 point;
     Fixed t;
-    EXPECT_FALSE(intersectSegmentTriangle(v3(8, 4096, 8), 0, -4096, 0, 0, 0, 0, 0, 0, 32, 32, 0, 0, point, t));
+    EXPECT_FALSE(intersectSegmentTriangle(vec3(8, 4096, 8), 0, -4096, 0, 0, 0, 0, 0, 0, 32, 32, 0, 0, point, t));
     // Extreme coordinates wrap instead of overflowing.
-    (void)intersectSegmentTriangle(v3(INT32_MAX, INT32_MIN, INT32_MAX), INT32_MIN, INT32_MAX, 1, INT32_MIN, 0,
+    (void)intersectSegmentTriangle(vec3(INT32_MAX, INT32_MIN, INT32_MAX), INT32_MIN, INT32_MAX, 1, INT32_MIN, 0,
                                    INT32_MAX, 1, INT32_MIN, 5, -5, INT32_MAX, 0, point, t);
     const Sphere huge = sphere(INT32_MAX, INT32_MIN, INT32_MAX, INT32_MAX);
-    (void)intersectSphereTriangle(huge, sphereBounds(huge), v3(INT32_MIN, 0, 0), v3(0, INT32_MAX, 0),
-                                  v3(0, 0, INT32_MIN), v3(4096, 0, 0));
+    (void)intersectSphereTriangle(huge, sphereBounds(huge), vec3(INT32_MIN, 0, 0), vec3(0, INT32_MAX, 0),
+                                  vec3(0, 0, INT32_MIN), vec3(4096, 0, 0));
 }

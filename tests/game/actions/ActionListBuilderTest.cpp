@@ -7,6 +7,8 @@
 #include <characters/actions/ActionListFinishAction.h>
 #include <characters/actions/IfElseAction.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,7 +21,6 @@ namespace {
 
 using actions::ActionListBuilder;
 
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 constexpr Fixed kSecond = Fixed::fromRaw(4096);
 
 class ActionListBuilderTest : public testing::Test {

@@ -2,11 +2,12 @@
 #include <game/camera/CameraMatrix.h>
 #include <game/camera/FreeCamera.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr Fixed kDt = Fixed::fromRaw(68);
 constexpr Fixed kFull = Fixed::fromRaw(4096);
 
 struct Row {
@@ -58,7 +59,7 @@ TEST(FreeCameraTest, OneFrameForEachInput) {
         camera.yaw = row.yaw;
         camera.pitch = 0;
         camera.rotation = cameraMatrix(camera.pitch, camera.yaw);
-        moveFreeCamera(camera, row.pad, kDt);
+        moveFreeCamera(camera, row.pad, kFrame);
         EXPECT_EQ(camera.position.x.raw() - 1000, row.dx) << row.name;
         EXPECT_EQ(camera.position.y.raw() - 500, row.dy) << row.name;
         EXPECT_EQ(camera.position.z.raw() + 2000, row.dz) << row.name;

@@ -224,6 +224,40 @@ TEST_F(LevelTransitionTest, ThePlayerStopsWhenASwitchStartsAndASecondExitDoesNot
     EXPECT_EQ(game().level.id, StringHash("korum_bw"));
 }
 
+// A song is built off the main thread, so a level may be left before its
+// song plays: the next level's song still waits its frames of play, as long
+// as after a level whose song played.
+TEST_F(LevelTransitionTest, ASongRequestWaitsItsFramesWhenTheOldSongWasNotPlaying) {
+    // Frames from the switch until the new level's song is asked for, and
+    // from then until it is loaded.
+    auto framesOfSwitch = [&](const char* level, StringHash spawn) {
+        switchLevel(level, spawn);
+        int untilAsked = 0, untilLoaded = 0;
+        while (game().requestedSong.empty() && untilAsked < 300) {
+            harness.step();
+            ++untilAsked;
+        }
+        while (!game().requestedSong.empty() && untilLoaded < 300) {
+            harness.step();
+            ++untilLoaded;
+        }
+        return untilLoaded;
+    };
+    enterHouse();
+    harness.step(12);
+    ASSERT_EQ(game().loadedSong.name, "music/korum.eds");
+    harness.waitForSong();
+    ASSERT_EQ(game().trackerMusicPlayer.getState(), TrackerMusicPlayer::Playing);
+    const int afterPlaying = framesOfSwitch("korum_bw", StringHash("korum"));
+    EXPECT_GT(afterPlaying, 5);
+
+    // Back home the house's song loads again; leave before it plays.
+    const int home = framesOfSwitch("korum", StringHash());
+    EXPECT_EQ(home, afterPlaying);
+    game().trackerMusicPlayer.stop();
+    EXPECT_EQ(framesOfSwitch("korum_bw", StringHash("korum")), afterPlaying);
+}
+
 TEST_F(LevelTransitionTest, ASwitchLeavesNoVoiceNoSongRequestAndNoCallbackOfTheOldLevel) {
     enterHouse();
     harness.step(12);
@@ -250,6 +284,7 @@ TEST_F(LevelTransitionTest, ASwitchLeavesNoVoiceNoSongRequestAndNoCallbackOfTheO
     EXPECT_FALSE(harness.logged("korum_bw.eds")) << harness.log();
     EXPECT_FALSE(harness.logged("song:"));
     EXPECT_EQ(game().loadedSong.name, "music/korum.eds");
+    harness.waitForSong();
     EXPECT_EQ(game().trackerMusicPlayer.getState(), TrackerMusicPlayer::Playing);
     EXPECT_FALSE(called);
 

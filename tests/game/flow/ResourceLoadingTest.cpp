@@ -331,8 +331,10 @@ TEST_F(ResourceLoadingTest, ANewSongReplacesTheOldModuleAndStartsOnceTheLevelRun
     game().levelStarted = true;
     game().pendingSong = "music/korum.eds";
     harness.capturing([&] { game().loadNewResources({}); });
-    ASSERT_NE(game().loadedSong.module, nullptr);
     EXPECT_EQ(game().loadedSong.name, "music/korum.eds");
+    harness.waitForSong();
+    ASSERT_NE(game().loadedSong.module, nullptr);
+    EXPECT_EQ(game().trackerMusicPlayer.getState(), TrackerMusicPlayer::Playing);
     const openmpt::module* first = game().loadedSong.module.get();
     EXPECT_TRUE(game().trackerMusicPlayer.usesModule(first));
 
@@ -345,8 +347,10 @@ TEST_F(ResourceLoadingTest, ANewSongReplacesTheOldModuleAndStartsOnceTheLevelRun
 
     game().pendingSong = "music/korum_bw.eds";
     harness.capturing([&] { game().loadNewResources({}); });
-    ASSERT_NE(game().loadedSong.module, nullptr);
+    EXPECT_FALSE(game().trackerMusicPlayer.usesModule(first)) << "let go of before it went";
     EXPECT_EQ(game().loadedSong.name, "music/korum_bw.eds");
+    harness.waitForSong();
+    ASSERT_NE(game().loadedSong.module, nullptr);
     EXPECT_TRUE(game().trackerMusicPlayer.usesModule(game().loadedSong.module.get()));
     EXPECT_EQ(reads(harness)["music/korum_bw.eds"], 1);
     // The player streams from the new module for a while without trouble.

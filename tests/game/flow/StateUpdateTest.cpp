@@ -4,11 +4,11 @@
 // hand-over and the level script's update.
 #include <GameHarness.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr Fixed kDt = Fixed::fromRaw(68);
 
 class StateUpdateTest : public ::testing::Test {
 protected:
@@ -19,7 +19,7 @@ protected:
     Game& game() { return harness.game(); }
     void update(GameState state) {
         game().gameState = state;
-        harness.capturing([&] { game().updateState(kDt); });
+        harness.capturing([&] { game().updateState(kFrame); });
     }
 
     GameHarness harness;

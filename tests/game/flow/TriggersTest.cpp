@@ -12,23 +12,23 @@
 
 namespace {
 
-std::vector<std::string> scriptEvents;
+std::vector<std::string> triggerEvents;
 
-class RecordingScript : public LevelScript {
+class TriggerRecordingScript : public LevelScript {
 public:
     using LevelScript::LevelScript;
     bool onTriggerEnter(StringHash tag) override {
-        scriptEvents.push_back(std::string("enter ") + StringHash::nameOf(tag.hash));
+        triggerEvents.push_back(std::string("enter ") + StringHash::nameOf(tag.hash));
         return tag == StringHash("Handled");
     }
     bool onTriggerExit(StringHash tag) override {
-        scriptEvents.push_back(std::string("exit ") + StringHash::nameOf(tag.hash));
+        triggerEvents.push_back(std::string("exit ") + StringHash::nameOf(tag.hash));
         return false;
     }
 };
 
-eastl::unique_ptr<LevelScript> recordingScript(Game& game, StringHash) {
-    return eastl::make_unique<RecordingScript>(game);
+eastl::unique_ptr<LevelScript> triggerRecordingScript(Game& game, StringHash) {
+    return eastl::make_unique<TriggerRecordingScript>(game);
 }
 
 // Trigger boxes far from the house's own, around the origin.
@@ -39,10 +39,10 @@ protected:
     void SetUp() override {
         for (const char* name : {"AreaA", "AreaB", "Exit", "Handled", "First", "Second", "korum_sw"})
             StringHash::registerName(StringHash(name), name);
-        game().levelScriptFactory = recordingScript;
+        game().levelScriptFactory = triggerRecordingScript;
         ASSERT_TRUE(harness.startInLevel("korum"));
         game().level.triggers.clear();
-        scriptEvents.clear();
+        triggerEvents.clear();
     }
 
     Game& game() { return harness.game(); }
@@ -89,9 +89,9 @@ TEST_F(TriggersTest, AreasReportEachEntryAndLeavingOnceAndExitsOnlyTheirEntry) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.x);
-        scriptEvents.clear();
+        triggerEvents.clear();
         passAt(s.x);
-        EXPECT_EQ(scriptEvents, s.events);
+        EXPECT_EQ(triggerEvents, s.events);
         EXPECT_EQ(game().gameState == GameState::LevelTransition, s.switching);
     }
     EXPECT_TRUE(harness.logged("teleport to Exit...\nswitch level: Exit, prevLevel: ???, spawn: ???\n"))
@@ -161,11 +161,11 @@ TEST_F(TriggersTest, WithoutCollisionNoTriggerIsPassedAndThePlayerDoesNotFall) {
     CharacterObject& p = game().player;
     p.position = kSpot + psyqo::Vec3::fromRaw(0, 500, 0);
     harness.step(10);
-    EXPECT_TRUE(scriptEvents.empty());
+    EXPECT_TRUE(triggerEvents.empty());
     EXPECT_EQ(p.position.y.raw(), 500);
     game().collisionEnabled = true;
     harness.step();
-    EXPECT_EQ(scriptEvents, (std::vector<std::string>{"enter AreaA"}));
+    EXPECT_EQ(triggerEvents, (std::vector<std::string>{"enter AreaA"}));
 }
 
 TEST_F(TriggersTest, APlayerFallingOutOfTheWorldDropsBackFromAbove) {

@@ -19,10 +19,10 @@ namespace {
 std::vector<std::string> hooks;
 
 // Writes down each hook the game calls, and queues a file of its own.
-class RecordingScript : public LevelScript {
+class HookRecordingScript : public LevelScript {
 public:
     using LevelScript::LevelScript;
-    ~RecordingScript() override { hooks.push_back("destroyed"); }
+    ~HookRecordingScript() override { hooks.push_back("destroyed"); }
     void onLevelStart() override { hooks.push_back("onLevelStart"); }
     void onLevelUnload() override { hooks.push_back("onLevelUnload"); }
     void onLevelStarted() override { hooks.push_back("onLevelStarted"); }
@@ -38,7 +38,7 @@ public:
 
 eastl::unique_ptr<LevelScript> recordingFactory(Game& game, StringHash) {
     hooks.push_back("created");
-    return eastl::make_unique<RecordingScript>(game);
+    return eastl::make_unique<HookRecordingScript>(game);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 #include <engine/view/Camera.h>
 #include <game/particles/Snowfall.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr Fixed kDt = Fixed::fromRaw(68);
 
 class SnowfallTest : public ::testing::Test {
 protected:
@@ -115,14 +115,14 @@ TEST_F(SnowfallTest, TheSnowEmitterMakesAFlakeEveryFrameAndFlakesLiveTwoSeconds)
     ParticleEmitter emitter;
     resetSnowEmitter(emitter, [&camera](ParticleEmitter&) { return spawnSnowflake(camera); });
     eastl::vector<Particle> particles;
-    updateEmitter(emitter, kDt, particles);
+    updateEmitter(emitter, kFrame, particles);
     EXPECT_TRUE(particles.empty()) << "disabled";
     emitter.enabled = true;
     for (int frame = 1; frame <= 200; ++frame) {
         const size_t before = particles.size();
-        updateEmitter(emitter, kDt, particles);
+        updateEmitter(emitter, kFrame, particles);
         EXPECT_EQ(particles.size(), before + 1) << frame;
-        updateParticles(particles, kDt);
+        updateParticles(particles, kFrame);
     }
     EXPECT_EQ(particles.size(), 120u);
 }
@@ -138,16 +138,16 @@ TEST_F(SnowfallTest, ParticlesFallWithGravityDownToTheirFloorAndDieAfterTheirLif
     Particle slow = falling;
     slow.speedFloor = 300;  // velocity y takes 300 while its magnitude is below
     eastl::vector<Particle> particles{falling, floored, slow};
-    updateParticles(particles, kDt);
+    updateParticles(particles, kFrame);
     ASSERT_EQ(particles.size(), 3u);
     EXPECT_EQ(particles[0].velocity.y.raw(), -168);
     EXPECT_EQ(particles[0].position, psyqo::Vec3::fromRaw(68, -2, -34));
     EXPECT_EQ(particles[1].velocity.y.raw(), -168);
     EXPECT_EQ(particles[2].velocity.y.raw(), 300);
     EXPECT_EQ(particles[2].position.y.raw(), 4);
-    updateParticles(particles, kDt);
+    updateParticles(particles, kFrame);
     EXPECT_EQ(particles.size(), 3u) << "an age equal to the lifetime survives";
-    updateParticles(particles, kDt);
+    updateParticles(particles, kFrame);
     EXPECT_TRUE(particles.empty());
 }
 

@@ -4,6 +4,8 @@
 
 #include <engine/core/Random.h>
 
+#include "FrameTime.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 namespace {
 
 using Screen = KVMainMenuScreen;
-constexpr Fixed kFrame = Fixed::fromRaw(68);
 
 ScreenPad pad(bool up, bool down, bool cross, bool start) {
     ScreenPad p;

@@ -99,11 +99,12 @@ TEST_F(NullDeviceTest, TrackerMusicStreamsInRealTime) {
     ASSERT_TRUE(player.init());
     player.setModule(&module);
     player.play();
-    // Five seconds are queued at once; one more is rendered each time the
-    // source finishes a buffer.
+    // Five seconds are rendered at once; one more each time the source
+    // finishes a buffer. The module is read once the worker is done with it.
     const bool refilled = pumpUntil(
         [&] {
             player.update();
+            player.waitUntilRendered();
             return module.get_position_seconds() > 5.5;
         },
         std::chrono::seconds(4));

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::filesystem::path writeFile(const std::filesystem::path& path, const std::string& text) {
+std::filesystem::path writeHostFile(const std::filesystem::path& path, const std::string& text) {
     writeTextFile(path, text);
     return path;
 }
@@ -30,7 +30,7 @@ TEST(CdFileTable, RewritesConsoleExtensionsOfTheHostPathOnly) {
 
 TEST(CdFileTable, LastEntryWinsAndNamesAreNotRewritten) {
     const auto dir = makeTempDir("cd-last-wins");
-    const auto layout = writeFile(dir / "layout.json", R"({"files": [
+    const auto layout = writeHostFile(dir / "layout.json", R"({"files": [
         {"name": "sounds/a.vag", "path": "data/first.vag"},
         {"name": "sounds/a.vag", "path": "data/a.vag"},
         {"name": "korum.lvl", "path": "data/korum.lvl", "extra": 1}]})");
@@ -57,7 +57,7 @@ TEST(CdFileTable, LayoutErrors) {
     const char* names[] = {"missing.json", "nofiles.json", "nopath.json"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto path = dir / names[i];
-        if (cases[i].text) writeFile(path, cases[i].text);
+        if (cases[i].text) writeHostFile(path, cases[i].text);
         CdFileTable table;
         EXPECT_EQ(errorOf([&] { table.loadLayout(path); }), cases[i].error) << cases[i].what;
     }
@@ -66,15 +66,15 @@ TEST(CdFileTable, LayoutErrors) {
 TEST(CdFileTable, NullFilesGivesAnEmptyTable) {
     const auto dir = makeTempDir("cd-null");
     CdFileTable table;
-    table.loadLayout(writeFile(dir / "layout.json", R"({"files": null})"));
+    table.loadLayout(writeHostFile(dir / "layout.json", R"({"files": null})"));
     EXPECT_TRUE(table.entries().empty());
 }
 
 TEST(CdFileTable, ReadFileHandsOverAllBytesOrFailsNamingTheFile) {
     const auto dir = makeTempDir("cd-read");
-    writeFile(dir / "data/blob.bin", std::string("\x01\x00\x02", 3));
-    writeFile(dir / "data/empty.bin", "");
-    const auto layout = writeFile(dir / "layout.json", "{\"files\": ["
+    writeHostFile(dir / "data/blob.bin", std::string("\x01\x00\x02", 3));
+    writeHostFile(dir / "data/empty.bin", "");
+    const auto layout = writeHostFile(dir / "layout.json", "{\"files\": ["
         "{\"name\": \"blob\", \"path\": \"" + (dir / "data/blob.bin").string() + "\"},"
         "{\"name\": \"empty\", \"path\": \"" + (dir / "data/empty.bin").string() + "\"},"
         "{\"name\": \"sounds/a.vag\", \"path\": \"" + (dir / "data/a.vag").string() + "\"}]}");
@@ -103,10 +103,10 @@ TEST(CdFileTable, ReadFileHandsOverAllBytesOrFailsNamingTheFile) {
 
 TEST(CdFileTable, NestedReadsKeepOuterBytesAlive) {
     const auto dir = makeTempDir("cd-nested");
-    writeFile(dir / "a", "AAAA");
-    writeFile(dir / "b", "BB");
+    writeHostFile(dir / "a", "AAAA");
+    writeHostFile(dir / "b", "BB");
     CdFileTable table;
-    table.loadLayout(writeFile(dir / "layout.json", "{\"files\": [{\"name\": \"a\", \"path\": \"" + (dir / "a").string() +
+    table.loadLayout(writeHostFile(dir / "layout.json", "{\"files\": [{\"name\": \"a\", \"path\": \"" + (dir / "a").string() +
                                                         "\"}, {\"name\": \"b\", \"path\": \"" + (dir / "b").string() + "\"}]}"));
     std::string outer, inner;
     table.readFile("a", [&](eastl::span<const unsigned char>&& a) {

@@ -22,6 +22,9 @@ constexpr uint32_t uv(int u, int v, uint16_t high = 0) {
 constexpr uint16_t px(int r, int g, int b, int mask = 0) {
     return uint16_t(r | (g << 5) | (b << 10) | (mask << 15));
 }
+// Full red as a command's colour, and as it lands in video memory.
+constexpr uint32_t kRed = rgb(0xF8, 0, 0);
+constexpr uint16_t kRed5 = px(31, 0, 0);
 // A colour-table id for a table at (x, y); x a multiple of 16.
 constexpr uint16_t clut(int x, int y) { return uint16_t((y << 6) | (x / 16)); }
 // A texture-page word: page (x / 64, y / 256), colour depth 0 (4-bit), 1

@@ -11,9 +11,6 @@ namespace {
 
 using PsxGpuDraw = PsxGpuFixture;
 
-constexpr uint32_t kRed = rgb(0xF8, 0, 0);
-constexpr uint16_t kRed5 = px(31, 0, 0);
-
 struct Probe {
     int x, y;
     uint16_t expected;

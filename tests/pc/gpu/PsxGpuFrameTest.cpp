@@ -11,9 +11,6 @@ namespace {
 
 using PsxGpuFrame = PsxGpuFixture;
 
-constexpr uint32_t kRed = rgb(0xF8, 0, 0);
-constexpr uint16_t kRed5 = px(31, 0, 0);
-
 std::vector<uint16_t> ramp(int count, int start = 1) {
     std::vector<uint16_t> out;
     for (int i = 0; i < count; ++i) out.push_back(px((start + i) % 32, 1, 2));

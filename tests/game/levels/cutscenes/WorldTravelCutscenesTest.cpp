@@ -17,7 +17,7 @@
 
 namespace {
 
-const StringHash kTeleport = "teleport_to_world";
+const StringHash kTeleportTag = "teleport_to_world";
 const StringHash kRefuse = "refuse_to_leave";
 
 // Standing in a door's trigger, in front of its door.
@@ -68,7 +68,7 @@ TEST_F(WorldTravelTest, TheDoorOpensOnlyForAPlayerFacingIt) {
         g.player.yaw = c.yaw;
         g.playTeleportToWorldCutscene("BlockWorldDoor", "BlockWorldDoorRot", "korum_bw", "korum", false);
         EXPECT_EQ(played("door_locked."), c.locked ? 1u : 0u);
-        EXPECT_EQ(Game::isActionListPlaying(kTeleport), c.opens);
+        EXPECT_EQ(Game::isActionListPlaying(kTeleportTag), c.opens);
         EXPECT_FALSE(Game::isActionListPlaying(kRefuse));
     }
     playingActionLists.clear();
@@ -82,7 +82,7 @@ TEST_F(WorldTravelTest, TheHallDoorLeadsToTheBedroomAndLeavesItsLeafClosed) {
     const auto leafColour = object("HouseDoorRot").part.mesh->texturedQuads[0].color0[0];
     harness.press("Cross");
     harness.step();
-    ASSERT_TRUE(Game::isActionListPlaying(kTeleport));
+    ASSERT_TRUE(Game::isActionListPlaying(kTeleportTag));
     EXPECT_FALSE(g.playerControl);
     EXPECT_FALSE(g.followCamera);
     ASSERT_TRUE(stepUntil([&] { return object("HouseDoorRot").yaw > 100; }));
@@ -105,7 +105,7 @@ TEST_F(WorldTravelTest, TheHallDoorLeadsToTheBedroomAndLeavesItsLeafClosed) {
     standAt(kBedroomDoorStep, kFacingNorth);
     harness.press("Cross");
     harness.step();
-    ASSERT_TRUE(Game::isActionListPlaying(kTeleport));
+    ASSERT_TRUE(Game::isActionListPlaying(kTeleportTag));
     ASSERT_TRUE(stepUntil([&] { return inPlay(); }));
     EXPECT_EQ(g.player.position, spawn("Nexus"));
     EXPECT_EQ(played("kv_door_close."), 2u);
@@ -117,7 +117,7 @@ TEST_F(WorldTravelTest, AwakeTheBedroomDoorRefuses) {
     harness.press("Cross");
     harness.step();
     ASSERT_TRUE(Game::isActionListPlaying(kRefuse));
-    EXPECT_FALSE(Game::isActionListPlaying(kTeleport));
+    EXPECT_FALSE(Game::isActionListPlaying(kTeleportTag));
     EXPECT_EQ(played("door_locked."), 0u) << "no locked sound, so no pause";
     EXPECT_EQ(played("kv_no."), 1u);
     EXPECT_EQ(g.player.animator.current->name, StringHash("RefuseToLeave"));
@@ -166,7 +166,7 @@ TEST_F(WorldTravelTest, ADoorWithoutAnObjectRefusesAfterItsLockedSound) {
     EXPECT_FALSE(g.playDoorCloseSound);
     EXPECT_EQ(played("door_locked."), 1u);
     ASSERT_TRUE(Game::isActionListPlaying(kRefuse));
-    EXPECT_FALSE(Game::isActionListPlaying(kTeleport));
+    EXPECT_FALSE(Game::isActionListPlaying(kTeleportTag));
     // A second's pause before the player says no.
     int frames = 0;
     while (played("kv_no.") == 0 && frames < 120) {
@@ -206,7 +206,7 @@ TEST_F(WorldTravelTest, ATripThroughTheDreamHallIntoTheBlockWorldAndBack) {
     const uint8_t leafRed = object("BlockWorldDoorRot").part.mesh->texturedQuads[0].color0[0];
     harness.press("Cross");
     harness.step();
-    ASSERT_TRUE(Game::isActionListPlaying(kTeleport));
+    ASSERT_TRUE(Game::isActionListPlaying(kTeleportTag));
     ASSERT_TRUE(stepUntil([&] { return played("kv_teleport_world.") == 1; }));
     // The iris closes to 78 pixels while the camera moves.
     int32_t smallest = 1 << 30;
@@ -228,7 +228,7 @@ TEST_F(WorldTravelTest, ATripThroughTheDreamHallIntoTheBlockWorldAndBack) {
     // The way back, through the block world's own door.
     g.player.yaw = kFacingNorth;
     g.playTeleportToWorldCutscene("BlockWorldDoor", "BlockWorldDoorRot", "korum", "FromBlockWorld", true);
-    ASSERT_TRUE(Game::isActionListPlaying(kTeleport));
+    ASSERT_TRUE(Game::isActionListPlaying(kTeleportTag));
     ASSERT_TRUE(stepUntil([&] { return g.level.id == StringHash("korum") && inPlay(); }));
     EXPECT_EQ(g.player.position, spawn("FromBlockWorld"));
     EXPECT_EQ(played("kv_teleport_world."), 1u) << "the block world's door is a plain one";
