@@ -1,6 +1,7 @@
 // Building a tracker module on a thread of its own, from a module written by
 // the test.
 #include "AudioTestSupport.h"
+#include "TestFiles.h"
 
 #include <pc/Audio/TrackerModuleBuild.h>
 
@@ -13,19 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-namespace {
-
-std::string errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "";
-}
-
-}  // namespace
 
 TEST(TrackerModuleBuildTest, BuildsFromItsOwnCopyOfTheBytesAndRepeatsForEver) {
     std::vector<uint8_t> bytes = sustainedToneModule();
