@@ -33,7 +33,7 @@ EXE=$2
 # The end of the game's log with the failure (the whole is kept in game.log).
 fail() {
     echo "FAIL: $*" >&2
-    echo "--- the game's last lines ---" >&2
+    echo "--- the game's last lines (all of them, and the screenshots, in $out) ---" >&2
     grep -a -v '^POS' "$LOG" | tail -n 40 >&2
     exit 1
 }
@@ -43,6 +43,7 @@ private_copy "$EXE" shaders assets data
 LOG=$out/game.log
 env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
 pid=$!
+echo "screenshots and the game's log are kept in $out"
 wait_for_window "^Korum Velsa PS$" 60
 started=$SECONDS
 
