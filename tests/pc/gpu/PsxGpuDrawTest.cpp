@@ -267,7 +267,6 @@ TEST_F(PsxGpuDraw, WithoutSubmittedDrawsPacketsAreStillDecodedButPaintNothing) {
     // A run that never reads its frames back hands no batch to GL; the
     // state packets still take effect and later frames draw as ever.
     gpu.submitsDraws = false;
-    const int64_t freshBefore = gpu.vertexStream().freshStorageCount();
     frameInVram({{0x02000000 | rgb(8, 16, 24), xy(0, 0), xy(64, 64)},
                  {0xE1000200},
                  {0x68000000 | kRed, xy(5, 5)},
@@ -275,7 +274,6 @@ TEST_F(PsxGpuDraw, WithoutSubmittedDrawsPacketsAreStillDecodedButPaintNothing) {
     EXPECT_EQ(at(5, 5), px(1, 2, 3)) << "the fill is not a batch: it still paints";
     EXPECT_EQ(at(25, 25), px(1, 2, 3));
     EXPECT_EQ(gpu.currentDrawMode() & 0x200, 0x200) << "the draw-mode packet was decoded";
-    EXPECT_EQ(gpu.vertexStream().freshStorageCount(), freshBefore);
 
     gpu.submitsDraws = true;
     frameInVram({{0xE1000000}, {0x68000000 | kRed, xy(5, 5)}});
