@@ -46,11 +46,17 @@ add_library(korum_imgui STATIC
   ${KORUM_IMGUI_DIR}/imgui_draw.cpp
   ${KORUM_IMGUI_DIR}/imgui_tables.cpp
   ${KORUM_IMGUI_DIR}/imgui_widgets.cpp
-  ${KORUM_IMGUI_DIR}/imgui_demo.cpp
   ${KORUM_IMGUI_DIR}/backends/imgui_impl_sdl3.cpp
   ${KORUM_IMGUI_DIR}/backends/imgui_impl_opengl3.cpp)
 target_include_directories(korum_imgui SYSTEM PUBLIC ${KORUM_IMGUI_DIR} ${KORUM_IMGUI_DIR}/backends)
 target_link_libraries(korum_imgui PUBLIC SDL3::SDL3 korum_glad ${CMAKE_DL_LIBS})
+# The sanitizer build checks the project's code; a library of someone else's
+# is compiled plainly there (its demo window is not built at all: the overlay
+# never shows it).
+if(KORUM_SANITIZE)
+  target_compile_options(korum_imgui PRIVATE -fno-sanitize=all)
+  target_compile_options(korum_glad PRIVATE -fno-sanitize=all)
+endif()
 # The OpenGL3 backend calls OpenGL through the program's own glad loader, which
 # every new context loads again. Its bundled loader keeps function pointers
 # into the library it closes at shutdown, so a second overlay in one process
