@@ -201,7 +201,6 @@ void PsxGpu::renderFrame() {
     resetDrawOffset();
     applyScissor();
 
-    vertexBuffer.beginFrame();
     primitiveIndex = 0;
     int32_t visited = 0;
     for (const Fragment* f = head; f; f = f->next) {

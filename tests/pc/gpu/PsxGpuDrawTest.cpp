@@ -235,11 +235,11 @@ TEST_F(PsxGpuDraw, AFrameOfMoreGeometryThanOneBatchDrawsItAll) {
 TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFrame) {
     // Each frame paints one-pixel sprites in colours of its own, so a batch
     // drawn from a stale or misplaced stretch of the vertex buffer shows.
-    // 100,000 sprites are 600,000 vertices: the first frame crosses the
-    // buffer's first storage several times, and the small frame between two
-    // large ones leaves the buffer part full when the next large one starts.
+    // 100,000 sprites are 600,000 vertices, more than the ring holds: a frame
+    // laps it within itself, and the small frame between two large ones
+    // leaves the ring part full when the next large one starts.
     const int frames[] = {100000, 100000, 2000, 100000, 100000};
-    int64_t freshBefore = gpu.vertexStream().freshStorageCount();
+    ASSERT_LT(gpu.vertexStream().capacity(), 6 * frames[0]);
     for (int f = 0; f < int(std::size(frames)); ++f) {
         const int sprites = frames[f];
         auto colourOf = [f](int i) {
@@ -255,13 +255,10 @@ TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFra
             wrong += pixels[size_t(i)] != px(int(c & 0xFF) >> 3, int((c >> 8) & 0xFF) >> 3, int(c >> 16) >> 3);
         }
         EXPECT_EQ(wrong, 0) << "frame " << f << " of " << sprites << " sprites";
-        // Once the buffer has grown to the frames' size, a frame takes fresh
-        // storage at most once: the cost of a frame grows with its vertices.
-        const int64_t freshStorages = gpu.vertexStream().freshStorageCount();
-        if (f >= 2) {
-            EXPECT_LE(freshStorages - freshBefore, 1) << "frame " << f;
-        }
-        freshBefore = freshStorages;
     }
-    EXPECT_GE(gpu.vertexStream().capacity(), 600000);
+    EXPECT_GE(gpu.vertexStream().laps(), 4);
+    // The storage is the one the GPU started with: a software GL zeroes
+    // every fresh storage, which made a frame larger than the ones before it
+    // (a switch into a larger level) stall for a hundred milliseconds.
+    EXPECT_EQ(gpu.vertexStream().storageSpecifications(), 1);
 }
