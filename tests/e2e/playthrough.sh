@@ -359,11 +359,14 @@ expect  "Cutscene end: go_to_bed_cutscene" 60
 stop    dream_balcony 0.05
 at the dream hall: straight on from the balcony to the bedroom door, then left to the block world door
 walk    "Trigger entered: SceneNexus" 30 Shift_L w
-walk    "reach: Bedroom" 30 Shift_L w
-go      z "<" -6600 10 w
+go      z "<" -5600 20 Shift_L w
+# The last steps are walked: the picture is taken within a walking step of
+# where the door comes into reach, not a running one.
+walk    "reach: Bedroom" 20 w
 # Where a walk ends varies by a step or so, and a picture taken there
 # differs from its reference along every edge: such stops allow more.
 stop    dream_hall 0.4
+go      z "<" -6600 10 w
 walk    "reach: korum_bw" 20 a
 hold    0.3 a
 until_seen "Cutscene start: teleport_to_world" 10 z
