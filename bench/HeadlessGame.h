@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <ctime>
 
 namespace headless {
@@ -68,7 +69,10 @@ inline double threadCpuMicroseconds() {
 }
 
 // A new game on SDL's offscreen driver and OpenAL's null device, its log
-// kept to itself.
+// kept to itself. Its owner destroys it before the program ends, a static
+// std::unique_ptr at the latest: a game never shut down leaves its sound
+// device mixing on its own thread while the exit unloads the libraries under
+// it, a crash at exit about every other run.
 inline GameHarness* newHarness() {
     setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);

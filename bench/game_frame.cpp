@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,8 @@ using headless::runFrame;
 // The one game of the process, in the level asked for: started once, then
 // switched between the benchmarks' levels.
 GameHarness& harnessIn(const char* level) {
-    static GameHarness* harness = [] {
-        GameHarness* h = headless::newHarness();
+    static std::unique_ptr<GameHarness> harness = [] {
+        std::unique_ptr<GameHarness> h(headless::newHarness());
         h->prepare();
         h->step(5);
         return h;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <ctime>
 
 namespace {
@@ -28,11 +29,13 @@ constexpr double kStepMilliseconds = 1000.0 / 60.0;
 constexpr int kTicksInPlay = 120;
 constexpr int kSwitchLimit = 900;
 
+// Owned, so the game shuts down at exit: a sound device left open goes on
+// mixing on its own thread while the exit unloads the libraries under it.
 GameHarness& harness() {
-    static GameHarness* h = [] {
+    static std::unique_ptr<GameHarness> h = [] {
         setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
-        auto* made = new GameHarness;
+        auto made = std::make_unique<GameHarness>();
         made->echo = false;
         made->startAtMenu();
         return made;

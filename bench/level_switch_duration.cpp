@@ -64,8 +64,8 @@ void BM_TitleToHouse(benchmark::State& state) {
 BENCHMARK(BM_TitleToHouse)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 GameHarness& sharedHarness() {
-    static GameHarness* harness = [] {
-        GameHarness* h = headless::newHarness();
+    static std::unique_ptr<GameHarness> harness = [] {
+        std::unique_ptr<GameHarness> h(headless::newHarness());
         h->startAtMenu();
         return h;
     }();

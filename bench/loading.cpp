@@ -9,14 +9,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
+// Owned, so the game shuts down at exit: a sound device left open goes on
+// mixing on its own thread while the exit unloads the libraries under it.
 GameHarness& harness() {
-    static GameHarness* h = [] {
+    static std::unique_ptr<GameHarness> h = [] {
         setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
-        auto* made = new GameHarness;
+        auto made = std::make_unique<GameHarness>();
         made->echo = false;
         made->prepare();
         made->clearLog();

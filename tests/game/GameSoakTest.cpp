@@ -30,14 +30,6 @@
 #include <unistd.h>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KORUM_SOAK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORUM_SOAK_UNDER_ASAN 1
-#endif
-#endif
-
 namespace {
 
 constexpr int kFramesPerMinute = 60 * 60;
@@ -312,7 +304,7 @@ TEST_P(GameSoak, RandomPlayNeverCrashesLeaksOrLocks) {
     RecordProperty("summary", summary.str());
 
     EXPECT_TRUE(statesSeen.count("Gameplay")) << "random play never reached gameplay: " << summary.str();
-#ifndef KORUM_SOAK_UNDER_ASAN
+#ifndef KORUM_TESTS_UNDER_SANITIZERS
     // After the first quarter every level's resources have had their chance to
     // load; what grows past that, beyond allocator slack, is kept for good.
     EXPECT_LT(lateGrowthMiB, 64) << "memory kept growing: " << summary.str();

@@ -26,14 +26,16 @@ GameHarness::GameHarness() {
         instance = std::make_unique<Game>();
         instance->levelScriptFactory = createLevelScript;
     });
-    // The game's context is current: its frames rasterize nothing until a
-    // test asks for pixels.
+    // The game's context is current: its frames hand no draw to GL and
+    // rasterize nothing until a test asks for pixels.
+    instance->psxGpu.submitsDraws = false;
     glEnable(GL_RASTERIZER_DISCARD);
 }
 
 void GameHarness::drawPixels() {
     if (prepared) throw std::logic_error("GameHarness: drawPixels() must come before prepare()");
     glDisable(GL_RASTERIZER_DISCARD);
+    instance->psxGpu.submitsDraws = true;
     pixels = true;
 }
 

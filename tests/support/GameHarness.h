@@ -20,9 +20,10 @@
 //     reference::Picture picture = harness.frame();
 //
 // Frames are drawn without pixels unless the test asks for them: the GPU
-// still decodes every packet and streams every vertex, but rasterizes
-// nothing (GL_RASTERIZER_DISCARD), which spares most of a frame's time in a
-// software GL. The game never reads its pixels back, so what it does is the
+// still decodes and batches every packet, but hands no batch to GL
+// (PsxGpu::submitsDraws) and rasterizes nothing else
+// (GL_RASTERIZER_DISCARD), which spares most of a frame's time in a software
+// GL. The game never reads its pixels back, so what it does is the
 // same either way; a test that reads the frame calls drawPixels() before
 // prepare(), and frame() refuses without it.
 //

@@ -64,6 +64,14 @@ void finishFadeOut(Game& game) {
     }
 }
 
+// Silences the level's song and forgets a start still waiting for its build
+// or a request still counting down to its load.
+void stopLevelSong(Game& game) {
+    game.songRequestFrames = 0;
+    game.songWaitingForBuild = false;
+    if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) game.trackerMusicPlayer.stop();
+}
+
 void unloadLevel(Game& game) {
     if (game.previousLevel.hash != 0) {
         for (const CharacterObject& npc : game.characters) {
@@ -79,9 +87,7 @@ void unloadLevel(Game& game) {
         game.currentInteractionTrigger = -1;
         if (game.levelScript) game.levelScript->onLevelUnload();
         game.levelScript.reset();
-        if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) game.trackerMusicPlayer.stop();
-        game.songRequestFrames = 0;
-        game.songWaitingForBuild = false;
+        stopLevelSong(game);
         // A song the old level asked for and a teleport callback it left
         // belong to the old level: neither may reach the new one.
         game.requestedSong.clear();
@@ -124,9 +130,7 @@ void startLevelSong(Game& game) {
     game.requestedSong = game.levelSongName;
     // The wait starts with the request, whether or not a song was playing
     // (one may still be building).
-    game.songRequestFrames = 0;
-    game.songWaitingForBuild = false;
-    if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) game.trackerMusicPlayer.stop();
+    stopLevelSong(game);
 }
 
 void makeStars(Sky& sky) {

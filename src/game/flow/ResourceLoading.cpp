@@ -248,7 +248,7 @@ void Game::loadNewResources(eastl::function<void()> callback) {
         });
 
     if (!pendingSong.empty() && pendingSong != loadedSong.name) {
-        trackerMusicPlayer.stop();
+        // Detaching the module stops what plays it.
         trackerMusicPlayer.setModule(nullptr);
         songWaitingForBuild = false;
         loadedSong.name.clear();

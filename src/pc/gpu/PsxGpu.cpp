@@ -285,6 +285,10 @@ void PsxGpu::executeCommand(const Fragment* fragment) {
 
 void PsxGpu::flush() {
     if (batch.empty()) return;
+    if (!submitsDraws) {
+        batch.clear();
+        return;
+    }
     batchFirstVertex = vertexBuffer.append(batch.data(), batch.size());
     glBindVertexArray(vertexArray);
     const GpuBlendState* opaque = maskCheck ? &kOpaqueChecked : nullptr;

@@ -60,6 +60,11 @@ public:
     // Makes every draw visible to the primitives after it that sample video
     // memory (a cutscene effect samples what the frame drew).
     bool syncAfterDraw = false;
+    // False for a headless run that never reads its frames back (the game's
+    // tests): packets are still decoded and batched, but batches are not
+    // handed to GL, whose software vertex work and buffer churn were most of
+    // such a run's time (several times more under AddressSanitizer).
+    bool submitsDraws = true;
 
     // Creates the video memories, the programs and the vertex buffer; needs
     // the GL context current and the shaders under "shaders/".

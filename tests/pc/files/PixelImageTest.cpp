@@ -79,7 +79,7 @@ static_assert(!std::is_copy_assignable_v<PixelImage>);
 
 // An HDR image has no packed pixels, yet its float pixels are released with it.
 TEST(PixelImage, HdrImagesReleaseTheirPixels) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KORUM_TESTS_UNDER_SANITIZERS)
     GTEST_SKIP() << "the heap counters are the sanitizer's own here";
 #else
     const auto dir = makeTempDir("pixel-image-hdr-release");

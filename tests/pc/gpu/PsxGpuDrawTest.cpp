@@ -262,3 +262,20 @@ TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFra
     // (a switch into a larger level) stall for a hundred milliseconds.
     EXPECT_EQ(gpu.vertexStream().storageSpecifications(), 1);
 }
+
+TEST_F(PsxGpuDraw, WithoutSubmittedDrawsPacketsAreStillDecodedButPaintNothing) {
+    // A run that never reads its frames back hands no batch to GL; the
+    // state packets still take effect and later frames draw as ever.
+    gpu.submitsDraws = false;
+    frameInVram({{0x02000000 | rgb(8, 16, 24), xy(0, 0), xy(64, 64)},
+                 {0xE1000200},
+                 {0x68000000 | kRed, xy(5, 5)},
+                 {0x28000000 | kRed, xy(20, 20), xy(30, 20), xy(20, 30), xy(30, 30)}});
+    EXPECT_EQ(at(5, 5), px(1, 2, 3)) << "the fill is not a batch: it still paints";
+    EXPECT_EQ(at(25, 25), px(1, 2, 3));
+    EXPECT_EQ(gpu.currentDrawMode() & 0x200, 0x200) << "the draw-mode packet was decoded";
+
+    gpu.submitsDraws = true;
+    frameInVram({{0xE1000000}, {0x68000000 | kRed, xy(5, 5)}});
+    EXPECT_EQ(at(5, 5), kRed5);
+}
