@@ -55,7 +55,7 @@ void standAt(GameHarness& harness, const psyqo::Vec3& at, Angle yaw) {
     game.player.position = at;
     game.player.yaw = yaw;
     game.player.velocity = {};
-    game.followYaw = yaw;
+    game.followCamera.yaw = yaw;
     game.camera.yaw = yaw;
     harness.capturing([&] {
         for (int i = 0; i < 20; ++i) runFrame(game);
@@ -203,7 +203,7 @@ void BM_GameFrameInTheSnowWorld(benchmark::State& state) {
     }
     // Turned toward the open snow field, where the ground fills the view,
     // with the snow falling for a while.
-    game.followYaw = 0;
+    game.followCamera.yaw = 0;
     harness.step(60);
     measureFrames(state, game);
     state.counters["coarse"] = double(snow->groundDrawn.coarse);

@@ -6,14 +6,17 @@
 #include "GameState.h"
 #include "LevelScript.h"
 #include <game/camera/CameraPose.h>
+#include <game/camera/FollowCamera.h>
 #include <game/camera/PhotoMode.h>
 #include <game/flow/KalimbaScreen.h>
+#include <game/flow/LevelMusic.h>
 #include <game/items/Item.h>
 #include <game/overlays/BedCountdown.h>
 #include <game/overlays/CaptureEffect.h>
 #include <game/overlays/IrisMask.h>
 #include <game/overlays/ItemGetIcon.h>
 #include <game/overlays/Notification.h>
+#include <game/overlays/ScreenFade.h>
 #include <game/overlays/SparkleRing.h>
 #include <game/particles/Particle.h>
 #include <game/render/Sky.h>
@@ -150,12 +153,10 @@ public:
     void updateState(Fixed dt);
     void updateLoading(Fixed dt);
     void updateTransitionStep(Fixed dt);
-    void updateCaptureCountdown(Fixed dt);
     // Enters the capture state: the picture shown last shrinks away into
     // coarser and coarser blocks, or (not shrinking) the scene drawn next
     // sharpens out of them.
     void startCaptureEffect(bool shrinking);
-    void updatePromptSlide(Fixed dt);
     void updateGameplay(Fixed dt);
     void updateNpcs(Fixed dt);
     void updateParticles(Fixed dt);
@@ -333,16 +334,9 @@ public:
 
     // Camera.
     Camera camera;
-    bool followCamera = false;
-    Angle followYaw = 0;
-    Angle followPitch = 0;
-    Angle defaultCameraPitch = 102;
-    psyqo::Vec3 followOffset{Fixed::fromRaw(0), Fixed::fromRaw(532), Fixed::fromRaw(0)};
-    int32_t followDistance = 1966;
+    FollowCamera followCamera;
     bool firstPersonActive = false;
     CameraPose firstPersonReturnPose;
-    // The follow camera's projection distance, eased in 4.12 between frames.
-    Fixed followProjection = Fixed::fromInt(250);
     // The pose a cutscene that ends with endCutscene(restoreCamera) returns to.
     CameraPose cutsceneReturnPose;
 
@@ -362,10 +356,8 @@ public:
     // Screen effects.
     int32_t letterboxHeight = -1;
     bool letterboxGrowing = false;
-    int32_t screenFade = 0;
+    ScreenFade screenFade;
     int32_t flashLevel = 0;
-    bool screenFadeDone = false;
-    bool screenFadeOut = false;
 
     // Debugging and control.
     bool debugOverlayEnabled = false;
@@ -411,12 +403,7 @@ public:
     bool showLoadingScreen = true;
     LoadingScreenState loadingScreen;
 
-    // Music.
-    eastl::string levelSongName;
-    eastl::string requestedSong;
-    int32_t songRequestFrames = 0;
-    // playLoadedSong() was called before the song's module was built.
-    bool songWaitingForBuild = false;
+    LevelMusic music;
 
     // Particles.
     eastl::vector<ParticleEmitter> emitters;

@@ -38,9 +38,9 @@ TEST(Game, StartsWithTheDefaultsOfItsState) {
     EXPECT_TRUE(game.initialLoadPending);
     EXPECT_FALSE(game.initialLoadDone);
     EXPECT_TRUE(game.showLoadingScreen);
-    EXPECT_EQ(game.defaultCameraPitch, 102);
-    EXPECT_EQ(game.followDistance, 1966);
-    EXPECT_EQ(game.followOffset.y.raw(), 532);
+    EXPECT_EQ(game.followCamera.defaultPitch, 102);
+    EXPECT_EQ(game.followCamera.distance, 1966);
+    EXPECT_EQ(game.followCamera.offset.y.raw(), 532);
     EXPECT_EQ(game.level.id.hash, 0u);
     EXPECT_EQ(game.levelScript, nullptr);
     EXPECT_TRUE(game.dialogueBox.frameVisible);

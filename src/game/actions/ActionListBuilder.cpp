@@ -34,7 +34,7 @@ ActionListBuilder::ActionListBuilder(Game& game, StringHash name)
       camera(&game.camera),
       dialogueBox(&game.dialogueBox),
       level(&game.level),
-      fade(&game.screenFade),
+      fade(&game.screenFade.level),
       game(&game),
       sublist(StringHash("")) {}
 

@@ -25,16 +25,18 @@ bool cameraHeldByState(GameState state) { return state == GameState::Cutscene ||
 
 void Game::updateCamera() {
     const bool fpsTransition = Game::isActionListPlaying(kFpsMove);
-    if (!cameraHeldByState(gameState) && !freeCameraActive && followCamera && !firstPersonActive && !fpsTransition) {
-        approachValue10(camera.yaw, followYaw, kYawMaxStep, kYawMinStep);
-        camera.pitch = followPitch;
+    if (!cameraHeldByState(gameState) && !freeCameraActive && followCamera.active && !firstPersonActive &&
+        !fpsTransition) {
+        approachValue10(camera.yaw, followCamera.yaw, kYawMaxStep, kYawMinStep);
+        camera.pitch = followCamera.pitch;
         const FollowGoal goal = followGoal(onChairItem, player.running, player.velocity.x, player.velocity.z);
-        approachValue(followDistance, goal.distance, kDistanceMaxStep);
-        gte.H = uint16_t(easeProjectionDistance(followProjection, goal.projection, gte.H));
+        approachValue(followCamera.distance, goal.distance, kDistanceMaxStep);
+        gte.H = uint16_t(easeProjectionDistance(followCamera.projection, goal.projection, gte.H));
     }
     camera.rotation = cameraMatrix(camera.pitch, camera.yaw);
-    if (!cameraHeldByState(gameState) && (followCamera || firstPersonActive) && !freeCameraActive && !fpsTransition) {
-        const psyqo::Vec3 lift = firstPersonActive ? psyqo::Vec3::fromRaw(0, kEyeTarget, 0) : followOffset;
+    if (!cameraHeldByState(gameState) && (followCamera.active || firstPersonActive) && !freeCameraActive &&
+        !fpsTransition) {
+        const psyqo::Vec3 lift = firstPersonActive ? psyqo::Vec3::fromRaw(0, kEyeTarget, 0) : followCamera.offset;
         camera.position = cameraPositionFor(player.position + lift, camera.pitch, camera.yaw, true);
     }
     rebuildViewPlanes(camera);
@@ -42,7 +44,7 @@ void Game::updateCamera() {
 
 void Game::setProjectionDistance(int32_t distance) {
     gte.H = uint16_t(distance);
-    followProjection = Fixed::fromInt(distance);
+    followCamera.projection = Fixed::fromInt(distance);
 }
 
 psyqo::Vec3 Game::cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angle yaw, bool useCurrentRotation) const {
@@ -51,7 +53,7 @@ psyqo::Vec3 Game::cameraPositionFor(const psyqo::Vec3& target, Angle pitch, Angl
                                                                     camera.rotation.at(2, 2))
                                              : viewDirection(pitch, yaw);
     auto back = [this](Fixed component) {
-        return Fixed::fromRaw(int32_t(int64_t(followDistance) * component.raw() / 4096));
+        return Fixed::fromRaw(int32_t(int64_t(followCamera.distance) * component.raw() / 4096));
     };
     return target - psyqo::Vec3{back(d.x), back(d.y), back(d.z)};
 }

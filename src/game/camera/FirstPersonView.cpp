@@ -39,7 +39,7 @@ void Game::setFPSMode(bool on) {
         camera.yaw = wrapAngle(player.yaw);
         const psyqo::Vec3 eye =
             cameraPositionFor(player.position + psyqo::Vec3::fromRaw(0, kEyeTarget, 0), 0, player.yaw, false);
-        if (!followCamera) {
+        if (!followCamera.active) {
             camera.position = eye;
             return;
         }
@@ -62,18 +62,18 @@ void Game::setFPSMode(bool on) {
     player.headPitch = 0;
     player.lookAtRotation = Quaternion{};
     playSFX(SoundHandle(sounds.menu_close), 0, kMenuVolume, false);
-    if (!followCamera) {
+    if (!followCamera.active) {
         camera.position = firstPersonReturnPose.position;
         camera.pitch = firstPersonReturnPose.pitch;
         camera.yaw = firstPersonReturnPose.yaw;
         return;
     }
-    camera.pitch = defaultCameraPitch;
-    followPitch = wrapAngle(defaultCameraPitch);
+    camera.pitch = followCamera.defaultPitch;
+    followCamera.pitch = wrapAngle(followCamera.defaultPitch);
     camera.yaw = player.yaw;
-    followYaw = wrapAngle(player.yaw);
+    followCamera.yaw = wrapAngle(player.yaw);
     if (isActionListPlaying(kFpsMove)) stopActionList(kFpsMove);
-    const psyqo::Vec3 goal = cameraPositionFor(player.position + followOffset, camera.pitch, camera.yaw, false);
+    const psyqo::Vec3 goal = cameraPositionFor(player.position + followCamera.offset, camera.pitch, camera.yaw, false);
     actions::ActionListBuilder builder(*this, kFpsMove);
     builder.doFunc([this] { playerControl = false; });
     builder.setCamera(transformOf(camera.position, camera.pitch, camera.yaw));

@@ -1,12 +1,29 @@
-// The third-person follow camera's easing: how far behind the player it
-// hangs and the projection distance it zooms to, both eased a little every
-// frame toward goals that depend on what the player does.
+// The third-person follow camera: its state, and its easing (how far behind
+// the player it hangs and the projection distance it zooms to, both eased a
+// little every frame toward goals that depend on what the player does).
 #pragma once
 
 #include <engine/math/FixedPoint.h>
 #include <engine/math/Trigonometry.h>
+#include <engine/math/Vector.h>
 
 #include <cstdint>
+
+struct FollowCamera {
+    // It steers the camera (else a cutscene, the free camera or a fixed view
+    // does).
+    bool active = false;
+    // The angles it holds behind the player, which the camera eases to.
+    Angle yaw = 0;
+    Angle pitch = 0;
+    // The pitch a level start and leaving first person return it to.
+    Angle defaultPitch = 102;
+    // The point above the player it looks at.
+    psyqo::Vec3 offset{Fixed::fromRaw(0), Fixed::fromRaw(532), Fixed::fromRaw(0)};
+    int32_t distance = 1966;
+    // The projection distance, eased in 4.12 between frames.
+    Fixed projection = Fixed::fromInt(250);
+};
 
 struct FollowGoal {
     int32_t distance;

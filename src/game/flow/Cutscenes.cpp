@@ -37,7 +37,7 @@ void Game::endCutscene(actions::ActionListBuilder& builder, bool restoreCamera) 
         // A level switch the cutscene asked for ends the cutscene itself.
         if (gameState == GameState::LevelTransition) return;
         if (restoreCamera) camera.setPose({cutsceneReturnPose.position, {cutsceneReturnPose.pitch, cutsceneReturnPose.yaw}});
-        followYaw = camera.yaw;
+        followCamera.yaw = camera.yaw;
         gameState = GameState::Gameplay;
         player.lookAtFixed = 0;
         const bool wasEnabled = player.lookAtEnabled != 0;

@@ -114,8 +114,8 @@ void Game::runFrame() {
                 freeCameraReturnPitch = camera.pitch;
                 freeCameraReturnYaw = camera.yaw;
             } else {
-                followPitch = freeCameraReturnPitch;
-                followYaw = freeCameraReturnYaw;
+                followCamera.pitch = freeCameraReturnPitch;
+                followCamera.yaw = freeCameraReturnYaw;
             }
         }
     }

@@ -68,7 +68,7 @@ void Game::processGameplayInput() {
         return;
     }
     if (onChairItem) {
-        if (followCamera) turnFollowCamera();
+        if (followCamera.active) turnFollowCamera();
         if (!Pad::wasButtonPressed(Pad::Circle)) return;
     }
 
@@ -106,7 +106,7 @@ void Game::processGameplayInput() {
     if (isActionListPlaying("fpsMove")) return;
 
     if (groundTime.raw() > kFirstPersonGroundTime && Pad::wasButtonPressed(Pad::R2)) {
-        if (followCamera)
+        if (followCamera.active)
             setFPSMode(!firstPersonActive);
         else
             playRefuseSound();
@@ -134,7 +134,7 @@ void Game::processGameplayInput() {
         }
     }
 
-    if (followCamera) turnFollowCamera();
+    if (followCamera.active) turnFollowCamera();
 
     if (Pad::wasButtonPressed(Pad::Start)) {
         playSFXNoReverb(sounds.cursor_select, 0, kFullVolume);
@@ -180,13 +180,13 @@ void Game::interactWithTrigger(const Trigger& trigger) {
 void Game::turnFollowCamera() {
     const int32_t dt = frameDt.raw();
     const int32_t buttonTurn = (dt * kFollowTurnRate / 4096) >> 2;
-    if (Pad::isButtonDown(Pad::L1)) followYaw += buttonTurn;
-    if (Pad::isButtonDown(Pad::R1)) followYaw -= buttonTurn;
+    if (Pad::isButtonDown(Pad::L1)) followCamera.yaw += buttonTurn;
+    if (Pad::isButtonDown(Pad::R1)) followCamera.yaw -= buttonTurn;
     const Pad::Stick stick = Pad::getRightStick();
     const int32_t rx = stick.first.raw(), ry = stick.second.raw();
-    followYaw -= ((rx * kFollowTurnRate / 4096) * dt / 4096) >> 2;
+    followCamera.yaw -= ((rx * kFollowTurnRate / 4096) * dt / 4096) >> 2;
     if (std::abs(ry) > kHalfDeflection)
-        followPitch -= ((((ry * 2048) / 4096) * kFollowTurnRate / 4096) * dt / 4096) >> 2;
+        followCamera.pitch -= ((((ry * 2048) / 4096) * kFollowTurnRate / 4096) * dt / 4096) >> 2;
 }
 
 void Game::moveFirstPerson() {

@@ -26,5 +26,5 @@ void Game::drawKalimbaScreen() {
     for (int32_t j = 0; j < kIconsPerRow; ++j)
         drawIconQuad(arena, uiTexture, int16_t((j - 4) * kIconSpacing + kalimba.scroll[1]), 145,
                      uint8_t((j % 4) * kIconWidthInTexture), 99);
-    if (screenFade != 0) drawScreenFade();
+    if (screenFade.level != 0) drawScreenFade();
 }

@@ -23,12 +23,12 @@ const char* nameOf(const StringHash& id) { return id.text ? id.text : StringHash
 // Fading out from what is on screen now; a screen that is already black
 // counts as faded.
 void startFadeOut(Game& game) {
-    game.screenFadeOut = true;
-    if (game.screenFade == kFadeBlack) {
-        game.screenFadeDone = true;
+    game.screenFade.out = true;
+    if (game.screenFade.level == kFadeBlack) {
+        game.screenFade.done = true;
     } else {
-        game.screenFade = 0;
-        game.screenFadeDone = false;
+        game.screenFade.level = 0;
+        game.screenFade.done = false;
     }
 }
 
@@ -38,8 +38,8 @@ void startFadeOut(Game& game) {
 // player's yaw itself, not its mirror, and Up walks her away from the door
 // she came through.
 void faceCameraAlongPlayer(Game& game) {
-    game.followYaw = wrapAngle(game.player.yaw);
-    game.camera.yaw = game.followYaw;
+    game.followCamera.yaw = wrapAngle(game.player.yaw);
+    game.camera.yaw = game.followCamera.yaw;
 }
 
 // The screen is black: a teleport moves the player now, a switch goes on to
@@ -49,9 +49,9 @@ void finishFadeOut(Game& game) {
         game.levelTransitionState = LevelTransitionState::Unload;
         return;
     }
-    game.screenFadeDone = false;
-    game.screenFadeOut = false;
-    game.screenFade = kFadeBlack;
+    game.screenFade.done = false;
+    game.screenFade.out = false;
+    game.screenFade.level = kFadeBlack;
     game.levelTransitionState = LevelTransitionState::WaitFadeIn;
     game.spawnPlayer(game.pendingSpawn);
     game.player.goToIdle();
@@ -67,8 +67,8 @@ void finishFadeOut(Game& game) {
 // Silences the level's song and forgets a start still waiting for its build
 // or a request still counting down to its load.
 void stopLevelSong(Game& game) {
-    game.songRequestFrames = 0;
-    game.songWaitingForBuild = false;
+    game.music.requestFrames = 0;
+    game.music.waitingForBuild = false;
     if (game.trackerMusicPlayer.getState() != TrackerMusicPlayer::Stopped) game.trackerMusicPlayer.stop();
 }
 
@@ -90,7 +90,7 @@ void unloadLevel(Game& game) {
         stopLevelSong(game);
         // A song the old level asked for and a teleport callback it left
         // belong to the old level: neither may reach the new one.
-        game.requestedSong.clear();
+        game.music.requested.clear();
         game.afterTeleport = nullptr;
         stopAllVoices();
     }
@@ -121,13 +121,13 @@ StringHash arrivalSpawn(const Game& game) {
 // The song loaded already starts over; another one is asked for and loads a
 // few frames into the level.
 void startLevelSong(Game& game) {
-    if (game.levelSongName.empty()) return;
-    if (game.levelSongName == game.loadedSong.name) {
+    if (game.music.levelSong.empty()) return;
+    if (game.music.levelSong == game.loadedSong.name) {
         game.playLoadedSong();
         return;
     }
-    std::printf("song: %s\n", game.levelSongName.c_str());
-    game.requestedSong = game.levelSongName;
+    std::printf("song: %s\n", game.music.levelSong.c_str());
+    game.music.requested = game.music.levelSong;
     // The wait starts with the request, whether or not a song was playing
     // (one may still be building).
     stopLevelSong(game);
@@ -143,18 +143,18 @@ void makeStars(Sky& sky) {
 }
 
 void startLevel(Game& game) {
-    game.screenFadeDone = false;
-    game.screenFadeOut = false;
-    game.screenFade = kFadeBlack;
+    game.screenFade.done = false;
+    game.screenFade.out = false;
+    game.screenFade.level = kFadeBlack;
     for (size_t i = 0; i < game.level.npcs.size(); i++) {
         const LevelNpc npc = game.level.npcs[i];
         game.spawnCharacter(npc.type.hash, npc.position, npc.yaw, npc.tag);
     }
 
-    game.followCamera = true;
-    game.followYaw = game.camera.yaw;
-    game.followPitch = game.defaultCameraPitch;
-    game.camera.pitch = game.defaultCameraPitch;
+    game.followCamera.active = true;
+    game.followCamera.yaw = game.camera.yaw;
+    game.followCamera.pitch = game.followCamera.defaultPitch;
+    game.camera.pitch = game.followCamera.defaultPitch;
     fogEnabled = false;
     fogMode = kFogDepthCue;
     // A level that wants them sets them in its start hooks; left as the last
@@ -162,7 +162,7 @@ void startLevel(Game& game) {
     fogColorBias = 0;
     fogDepthOffset = 0;
     game.sky.bandCount = 0;
-    game.levelSongName = game.level.songName;
+    game.music.levelSong = game.level.songName;
     farPlane = kDefaultCullDistance;
     game.wrapBox = {};
     if (game.equippedItem != KV::Item::YukiOnna) game.snowEmitter.enabled = false;
@@ -173,11 +173,11 @@ void startLevel(Game& game) {
     game.sky.subtractTint = 0;
     if (game.levelScript) game.levelScript->onLevelStarted();
     farPlaneSquared = int32_t(int64_t(farPlane) * farPlane / 4096);
-    if (game.followCamera) game.camera.yaw = game.followYaw;
+    if (game.followCamera.active) game.camera.yaw = game.followCamera.yaw;
     startLevelSong(game);
 
     game.spawnPlayer(arrivalSpawn(game));
-    if (game.followCamera) faceCameraAlongPlayer(game);
+    if (game.followCamera.active) faceCameraAlongPlayer(game);
     if (game.previousLevel.hash == 0) {
         std::printf("first level load finish\n");
         makeStars(game.sky);
@@ -248,19 +248,19 @@ void Game::spawnPlayer(StringHash spawn) {
 }
 
 void Game::updateLevelTransition() {
-    if (!screenFadeDone) {
-        screenFade += screenFadeOut ? kFadeStep : -kFadeStep;
-        if (screenFade > kFadeBlack) {
-            screenFade = kFadeBlack;
-            screenFadeDone = true;
-        } else if (screenFade < 0) {
-            screenFade = 0;
-            screenFadeDone = true;
+    if (!screenFade.done) {
+        screenFade.level += screenFade.out ? kFadeStep : -kFadeStep;
+        if (screenFade.level > kFadeBlack) {
+            screenFade.level = kFadeBlack;
+            screenFade.done = true;
+        } else if (screenFade.level < 0) {
+            screenFade.level = 0;
+            screenFade.done = true;
         }
     }
     switch (levelTransitionState) {
         case LevelTransitionState::WaitFadeOut:
-            if (screenFadeDone) finishFadeOut(*this);
+            if (screenFade.done) finishFadeOut(*this);
             break;
         case LevelTransitionState::Unload:
             unloadLevel(*this);
@@ -269,7 +269,7 @@ void Game::updateLevelTransition() {
             startLevel(*this);
             break;
         case LevelTransitionState::WaitFadeIn:
-            if (!screenFadeDone) break;
+            if (!screenFade.done) break;
             levelTransitionState = LevelTransitionState::Finish;
             if (playDoorCloseSound) {
                 playSFX(SoundHandle(sounds.door_close), 0, kDoorCloseVolume, true);

@@ -250,7 +250,7 @@ void Game::loadNewResources(eastl::function<void()> callback) {
     if (!pendingSong.empty() && pendingSong != loadedSong.name) {
         // Detaching the module stops what plays it.
         trackerMusicPlayer.setModule(nullptr);
-        songWaitingForBuild = false;
+        music.waitingForBuild = false;
         loadedSong.name.clear();
         loadedSong.module.reset();
         loadedSong.build.cancel();

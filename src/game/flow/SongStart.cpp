@@ -3,19 +3,19 @@
 #include <pc/Audio/TrackerMusicPlayer.h>
 
 void Game::playLoadedSong() {
-    songWaitingForBuild = true;
+    music.waitingForBuild = true;
     startBuiltSong();
 }
 
 void Game::startBuiltSong() {
-    if (!songWaitingForBuild) return;
+    if (!music.waitingForBuild) return;
     // A module that did not build ends the game here, with its file named.
     if (!takeBuiltSong(loadedSong)) {
         // No song is loaded or on its way: nothing to wait for.
-        if (!loadedSong.build.pending()) songWaitingForBuild = false;
+        if (!loadedSong.build.pending()) music.waitingForBuild = false;
         return;
     }
-    songWaitingForBuild = false;
+    music.waitingForBuild = false;
     trackerMusicPlayer.setModule(loadedSong.module.get());
     trackerMusicPlayer.play();
 }

@@ -24,9 +24,6 @@ constexpr int32_t kSongRequestDelay = 10;
 // The shared cursor animation: four frames of 0.2 s.
 constexpr int32_t kCursorFramePeriod = 818;
 constexpr int32_t kCursorFrameCount = 4;
-// The prompt panel slides 20 pixels per second, out to -8 pixels.
-constexpr int32_t kPromptSlideSpeed = 5 * 16384 / 4096;
-constexpr int32_t kPromptSlideOut = -32768;
 
 int32_t distanceSquaredRaw(const psyqo::Vec3& a, const psyqo::Vec3& b) {
     const int64_t dx = a.x.raw() - b.x.raw(), dy = a.y.raw() - b.y.raw(), dz = a.z.raw() - b.z.raw();
@@ -53,13 +50,13 @@ void Game::updateState(Fixed dt) {
         pauseMenu.updateBlink(dt);
         break;
     case GameState::CaptureEffect:
-        updateCaptureCountdown(dt);
+        if (stepCaptureCountdown(capture, dt)) gameState = GameState::Gameplay;
         break;
     case GameState::ZiboGame:
         ziboScreen.update(*this, dt);
         break;
     case GameState::ZiboPrompt:
-        updatePromptSlide(dt);
+        updatePromptSlide(prompt, dt);
         break;
     case GameState::Kalimba:
         kalimba.scroll[0] -= 1;
@@ -103,36 +100,9 @@ void Game::updateTransitionStep(Fixed dt) {
     updateGameplay(dt);
 }
 
-void Game::updateCaptureCountdown(Fixed dt) {
-    if (!capture.taken) return;
-    capture.countdown -= dt.raw();
-    if (capture.countdown >= 0) return;
-    if (capture.shrinking) {
-        capture.step = eastl::min(capture.step + 1, capture.maxSteps);
-    } else {
-        capture.step -= 1;
-        if (capture.step <= 0) gameState = GameState::Gameplay;
-    }
-    capture.countdown = capture.interval;
-    capture.stepChanged = true;
-}
-
 void Game::startCaptureEffect(bool shrinking) {
     gameState = GameState::CaptureEffect;
-    capture.stepChanged = true;
-    capture.countdown = capture.interval;
-    capture.step = shrinking ? 0 : capture.maxSteps;
-    capture.shrinking = shrinking;
-    capture.taken = false;
-}
-
-void Game::updatePromptSlide(Fixed dt) {
-    const int32_t step = dt.raw() * kPromptSlideSpeed;
-    if (prompt.slideMode == 0) {
-        prompt.slide = Fixed::fromRaw(eastl::max(prompt.slide.raw() - step, 0));
-    } else if (prompt.slideMode == 2) {
-        prompt.slide = Fixed::fromRaw(eastl::max(prompt.slide.raw() - step, kPromptSlideOut));
-    }
+    startCapture(capture, shrinking);
 }
 
 void Game::updateGameplay(Fixed dt) {
@@ -152,13 +122,13 @@ void Game::updateGameplay(Fixed dt) {
 
     if (dialogueBox.open) dialogueBox.updateTimers();
 
-    if (!requestedSong.empty()) {
-        if (++songRequestFrames > kSongRequestDelay) {
-            std::printf("new song: %s\n", requestedSong.c_str());
-            pendingSong = requestedSong;
+    if (!music.requested.empty()) {
+        if (++music.requestFrames > kSongRequestDelay) {
+            std::printf("new song: %s\n", music.requested.c_str());
+            pendingSong = music.requested;
             loadNewResources({});
-            requestedSong.clear();
-            songRequestFrames = 0;
+            music.requested.clear();
+            music.requestFrames = 0;
         }
     }
 

@@ -82,3 +82,27 @@ void chainCaptureStretch(const CaptureSize& size) {
 }
 
 int16_t lastShownBufferTop() { return gpu->previousDisplayRect().y; }
+
+void startCapture(CaptureEffect& capture, bool shrinking) {
+    capture.stepChanged = true;
+    capture.countdown = capture.interval;
+    capture.step = shrinking ? 0 : capture.maxSteps;
+    capture.shrinking = shrinking;
+    capture.taken = false;
+}
+
+bool stepCaptureCountdown(CaptureEffect& capture, Fixed dt) {
+    if (!capture.taken) return false;
+    capture.countdown -= dt.raw();
+    if (capture.countdown >= 0) return false;
+    bool over = false;
+    if (capture.shrinking) {
+        capture.step = capture.step + 1 < capture.maxSteps ? capture.step + 1 : capture.maxSteps;
+    } else {
+        capture.step -= 1;
+        over = capture.step <= 0;
+    }
+    capture.countdown = capture.interval;
+    capture.stepChanged = true;
+    return over;
+}

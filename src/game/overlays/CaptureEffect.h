@@ -4,6 +4,8 @@
 // backwards, sharpens again).
 #pragma once
 
+#include <engine/math/FixedPoint.h>
+
 #include <cstdint>
 
 // The effect's progress, stepped by the capture state's countdown and read
@@ -22,6 +24,14 @@ struct CaptureEffect {
     bool taken = false;
     int32_t maxSteps = 16;
 };
+
+// Starts the effect: breaking the picture up from the full picture, or
+// sharpening it from the coarsest step.
+void startCapture(CaptureEffect& capture, bool shrinking);
+// One frame of the countdown once the picture is taken: a step every
+// interval. Returns true when a sharpening has come back to the full picture
+// (the effect is over).
+bool stepCaptureCountdown(CaptureEffect& capture, Fixed dt);
 
 // Where the effect keeps its pictures in video memory: the captured 320x240
 // picture, and the reduced one (at most 256x192).

@@ -43,7 +43,7 @@ void Game::drawOverlays() {
     }
 }
 
-void Game::drawScreenFade() { ::drawScreenFade(screenFade); }
+void Game::drawScreenFade() { ::drawScreenFade(screenFade.level); }
 
 void Game::drawPhotoCaption() {
     if (gpuprim::FlatQuad* q = screen::chainNew<gpuprim::FlatQuad>()) {

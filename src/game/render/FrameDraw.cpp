@@ -125,7 +125,7 @@ void Game::render(bool resetArena) {
 
     drawScreenTint(sky.subtractTint, false);
     drawScreenTint(sky.addTint, true);
-    if (screenFade != 0) drawScreenFade();
+    if (screenFade.level != 0) drawScreenFade();
     if (flashLevel != 0) drawFlash(flashLevel);
     screen::chainWord(screen::kDrawModePlain);
     if (iris.radius.raw() != kNoIris) {

@@ -58,9 +58,9 @@ void mainPage(Game& game, DebugMenu& menu) {
     if (entry(menu, "Dump save info")) printSaveDump(game.saveData);
     if (entry(menu, "Dump SPU info")) printSoundMemoryDump();
     toggle(menu, "Collision", &game.collisionEnabled);
-    if (toggle(menu, "Camera follow", &game.followCamera) && game.followCamera) {
+    if (toggle(menu, "Camera follow", &game.followCamera.active) && game.followCamera.active) {
         game.freeCameraActive = false;
-        game.followYaw = game.player.yaw;
+        game.followCamera.yaw = game.player.yaw;
         game.camera.yaw = game.player.yaw;
     }
     toggle(menu, "Fog", &fogEnabled);
@@ -84,7 +84,7 @@ void spawnPage(Game& game, DebugMenu& menu) {
 void cameraPage(Game& game, DebugMenu& menu) {
     for (const LevelCamera& camera : game.level.cameras) {
         if (!entry(menu, nameOf(camera.tag))) continue;
-        game.followCamera = false;
+        game.followCamera.active = false;
         game.freeCameraActive = false;
         for (const LevelCamera& first : game.level.cameras) {
             if (!(first.tag == camera.tag)) continue;

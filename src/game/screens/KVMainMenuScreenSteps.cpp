@@ -109,7 +109,7 @@ void KVMainMenuScreen::update(Game& game, Fixed dt) {
             if (instructionsOnly) {
                 game.playerControl = false;
                 game.gameState = GameState::Gameplay;
-                game.screenFade = 255;
+                game.screenFade.level = 255;
                 Game* g = &game;
                 actions::ActionListBuilder builder(game, kReturnToGameplayList);
                 builder.screenFadeIn(Fixed::one()).doFunc([g] { g->playerControl = true; });

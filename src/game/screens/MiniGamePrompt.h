@@ -19,3 +19,7 @@ struct MiniGamePrompt {
     // -1 = none.
     int32_t fadingVoice = -1;
 };
+
+// One frame of the panel's slide at 20 pixels a second: in to 0 (mode 0) or
+// out to -8 pixels (mode 2); mode 1 holds it.
+void updatePromptSlide(MiniGamePrompt& prompt, Fixed dt);

@@ -32,7 +32,7 @@ protected:
     }
     void SetUp() override {
         game->camera = Camera{};
-        game->screenFade = 0;
+        game->screenFade.level = 0;
     }
 
     // Plays the list and updates it once per frame until it is over; the
@@ -256,10 +256,10 @@ TEST_F(ActionListBuilderTest, FadesRunFromClearToBlackAndBack) {
     builder.screenFadeOut(kFrame * 2).screenFadeIn(kFrame * 2);
     ActionList list = builder.takeList();
     list.play();
-    fades.push_back(game->screenFade);
+    fades.push_back(game->screenFade.level);
     while (!list.isFinished()) {
         list.update(kFrame);
-        fades.push_back(game->screenFade);
+        fades.push_back(game->screenFade.level);
     }
     EXPECT_EQ(fades, (std::vector<int32_t>{0, 128, 255, 128, 0}));
 }
@@ -270,11 +270,11 @@ TEST_F(ActionListBuilderTest, FadeOutOfOneSecondEndsOnBlack) {
     ActionList list = builder.takeList();
     std::vector<int32_t> fades;
     list.play();
-    fades.push_back(game->screenFade);
+    fades.push_back(game->screenFade.level);
     for (int i = 0; i < 30; ++i) list.update(kFrame);
-    fades.push_back(game->screenFade);
+    fades.push_back(game->screenFade.level);
     while (!list.isFinished()) list.update(kFrame);
-    fades.push_back(game->screenFade);
+    fades.push_back(game->screenFade.level);
     // After 30 frames, 2040 / 4096 of the way: 127.
     EXPECT_EQ(fades, (std::vector<int32_t>{0, 127, 255}));
 }

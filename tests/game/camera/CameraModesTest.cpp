@@ -34,7 +34,7 @@ TEST_F(CameraModesTest, FirstPersonOffWithoutTheFollowCameraRestoresThePoseExact
     camera.position = psyqo::Vec3::fromRaw(1234, 567, -890);
     camera.pitch = 77;
     camera.yaw = -1500;
-    game().followCamera = false;
+    game().followCamera.active = false;
     game().setFPSMode(true);
     EXPECT_TRUE(game().firstPersonActive);
     EXPECT_EQ(camera.position, psyqo::Vec3::fromRaw(1000, 451, -2000)) << "the eye: 369 + 82 above the feet";
@@ -53,7 +53,7 @@ TEST_F(CameraModesTest, FirstPersonOffWithoutTheFollowCameraRestoresThePoseExact
 // With the follow camera the eye glides in over 0.45 s while the view
 // narrows from 250 to 230, and back out again.
 TEST_F(CameraModesTest, FirstPersonWithTheFollowCameraGlidesAndZooms) {
-    game().followCamera = true;
+    game().followCamera.active = true;
     harness.step(60);
     EXPECT_EQ(gte.H, 250);
     game().setFPSMode(true);
@@ -70,14 +70,14 @@ TEST_F(CameraModesTest, FirstPersonWithTheFollowCameraGlidesAndZooms) {
     game().setFPSMode(false);
     harness.step(32);
     EXPECT_EQ(gte.H, 250);
-    EXPECT_EQ(game().camera.pitch, game().defaultCameraPitch);
-    EXPECT_EQ(game().followYaw, 300);
+    EXPECT_EQ(game().camera.pitch, game().followCamera.defaultPitch);
+    EXPECT_EQ(game().followCamera.yaw, 300);
 }
 
 // Running on both axes pulls the camera back to 1475 and widens the view to
 // 200, a unit a frame, all the way; stopping brings it back to 1147 and 250.
 TEST_F(CameraModesTest, TheFollowCameraSettlesOnItsGoals) {
-    game().followCamera = true;
+    game().followCamera.active = true;
     game().player.running = 1;
     game().player.velocity = psyqo::Vec3::fromRaw(300, 0, 300);
     int32_t previous = gte.H;
@@ -88,14 +88,14 @@ TEST_F(CameraModesTest, TheFollowCameraSettlesOnItsGoals) {
         game().player.velocity = psyqo::Vec3::fromRaw(300, 0, 300);
     }
     EXPECT_EQ(gte.H, 200);
-    EXPECT_EQ(game().followDistance, 1475);
+    EXPECT_EQ(game().followCamera.distance, 1475);
     game().player.running = 0;
     for (int frame = 0; frame < 120; ++frame) game().updateCamera();
     EXPECT_EQ(gte.H, 250);
-    EXPECT_EQ(game().followDistance, 1147);
+    EXPECT_EQ(game().followCamera.distance, 1147);
     // The camera hangs behind the look-at point along its view direction.
     const Camera& camera = game().camera;
-    const psyqo::Vec3 target = game().player.position + game().followOffset;
+    const psyqo::Vec3 target = game().player.position + game().followCamera.offset;
     for (int c = 0; c < 3; ++c) {
         const int32_t back = int32_t(int64_t(1147) * camera.rotation.at(2, c) / 4096);
         const Fixed& got = c == 0 ? camera.position.x : (c == 1 ? camera.position.y : camera.position.z);

@@ -100,7 +100,7 @@ TEST_F(CutscenesTest, LastStepGivesGameplayBackWithTheHeadLookAtAndTheIdleClip) 
     EXPECT_FALSE(Game::isActionListPlaying("framed"));
     EXPECT_EQ(g.gameState, GameState::Gameplay);
     EXPECT_FALSE(g.letterboxGrowing);
-    EXPECT_EQ(g.followYaw, 321);
+    EXPECT_EQ(g.followCamera.yaw, 321);
     EXPECT_EQ(g.player.lookAtFixed, 0);
     EXPECT_EQ(g.player.lookAtActive, 1);
     EXPECT_EQ(g.player.lookAtEnabled, 1);
@@ -122,19 +122,19 @@ TEST_F(CutscenesTest, HeadTurnStaysWhenTheLookAtWasOnAndTheCameraComesBackWhenAs
     EXPECT_EQ(g.camera.position, psyqo::Vec3::fromRaw(1, 2, 3));
     EXPECT_EQ(g.camera.pitch, 40);
     EXPECT_EQ(g.camera.yaw, 900);
-    EXPECT_EQ(g.followYaw, 900);
+    EXPECT_EQ(g.followCamera.yaw, 900);
 }
 
 TEST_F(CutscenesTest, LevelSwitchUnderWayKeepsItsStateAndOnlyTheLetterboxGoes) {
     Game& g = *game;
-    g.followYaw = 5;
+    g.followCamera.yaw = 5;
     playFramed(false);
     frame();
     g.gameState = GameState::LevelTransition;
     frame();
     EXPECT_EQ(g.gameState, GameState::LevelTransition);
     EXPECT_FALSE(g.letterboxGrowing);
-    EXPECT_EQ(g.followYaw, 5);
+    EXPECT_EQ(g.followCamera.yaw, 5);
 }
 
 TEST_F(CutscenesTest, LockedDoorCutsceneSaysItsTextUntilTheBoxIsClosed) {

@@ -42,7 +42,7 @@ protected:
         game().onChairItem = false;
         game().player.seated = 0;
         game().player.goToIdle();
-        game().followCamera = true;
+        game().followCamera.active = true;
         audio->played.clear();
     }
     // The refusal is one of two sounds, drawn at random.
@@ -84,7 +84,7 @@ TEST_F(GameplayInputTest, GroundTimeChoosesFirstPersonAndSitting) {
 // Without the follow camera R2 is refused.
 TEST_F(GameplayInputTest, FirstPersonNeedsTheFollowCamera) {
     resetPlay();
-    game().followCamera = false;
+    game().followCamera.active = false;
     game().groundTime = Fixed::fromInt(2);
     harness.press("R2");
     harness.step();
@@ -113,14 +113,14 @@ TEST_F(GameplayInputTest, TheFollowCameraTurnsByButtonsAndStick) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         resetPlay();
-        game().followPitch = 0;
+        game().followCamera.pitch = 0;
         if (row.held) harness.hold(row.held);
         harness.rightStick(row.rx, row.ry);
         harness.step();
-        const Angle yaw = game().followYaw, pitch = game().followPitch;
+        const Angle yaw = game().followCamera.yaw, pitch = game().followCamera.pitch;
         harness.step();
-        EXPECT_EQ(game().followYaw - yaw, row.yawStep);
-        EXPECT_EQ(game().followPitch - pitch, row.pitchStep);
+        EXPECT_EQ(game().followCamera.yaw - yaw, row.yawStep);
+        EXPECT_EQ(game().followCamera.pitch - pitch, row.pitchStep);
         if (row.held) harness.release(row.held);
     }
 }

@@ -92,7 +92,7 @@ protected:
         std::vector<FrameState> frames;
         for (int i = 0; i < limit; i++) {
             harness.step();
-            frames.push_back({game().gameState, game().levelTransitionState, game().screenFade});
+            frames.push_back({game().gameState, game().levelTransitionState, game().screenFade.level});
             if (game().gameState != GameState::LevelTransition && game().gameState != GameState::Loading) break;
         }
         return frames;
@@ -233,11 +233,11 @@ TEST_F(LevelTransitionTest, ASongRequestWaitsItsFramesWhenTheOldSongWasNotPlayin
     auto framesOfSwitch = [&](const char* level, StringHash spawn) {
         switchLevel(level, spawn);
         int untilAsked = 0, untilLoaded = 0;
-        while (game().requestedSong.empty() && untilAsked < 300) {
+        while (game().music.requested.empty() && untilAsked < 300) {
             harness.step();
             ++untilAsked;
         }
-        while (!game().requestedSong.empty() && untilLoaded < 300) {
+        while (!game().music.requested.empty() && untilLoaded < 300) {
             harness.step();
             ++untilLoaded;
         }
@@ -272,7 +272,7 @@ TEST_F(LevelTransitionTest, ASwitchLeavesNoVoiceNoSongRequestAndNoCallbackOfTheO
     switchLevel("korum_bw", StringHash("korum"));
     stepUntil([&] { return game().levelTransitionState == LevelTransitionState::WaitFadeIn; }, 60);
     EXPECT_FALSE(game().audioManager.isSoundActive(sound));
-    ASSERT_EQ(game().requestedSong, "music/korum_bw.eds");
+    ASSERT_EQ(game().music.requested, "music/korum_bw.eds");
 
     // Leaving while the screen is still black, before the block world's song
     // arrives: the request must not follow the player home, where the

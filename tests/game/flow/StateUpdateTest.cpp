@@ -176,16 +176,16 @@ TEST_F(StateUpdateTest, EmittersSpawnOnTheirPeriodAndExpireOnlyPastTheirLifetime
 }
 
 TEST_F(StateUpdateTest, ARequestedSongIsLoadedOnTheEleventhGameplayFrame) {
-    game().requestedSong = "music/korum.eds";
-    game().songRequestFrames = 0;
+    game().music.requested = "music/korum.eds";
+    game().music.requestFrames = 0;
     for (int frame = 1; frame <= 10; ++frame) update(GameState::Gameplay);
     EXPECT_EQ(game().loadedSong.name, "");
-    EXPECT_EQ(game().requestedSong, "music/korum.eds");
+    EXPECT_EQ(game().music.requested, "music/korum.eds");
     harness.clearLog();
     update(GameState::Gameplay);
     EXPECT_TRUE(harness.logged("new song: music/korum.eds\n"));
     EXPECT_EQ(game().loadedSong.name, "music/korum.eds");
-    EXPECT_TRUE(game().requestedSong.empty());
+    EXPECT_TRUE(game().music.requested.empty());
 }
 
 TEST_F(StateUpdateTest, TheLevelScriptUpdatesInTheStatesWhereTheWorldIsAlive) {

@@ -41,7 +41,7 @@ protected:
         EXPECT_EQ(game().player.position.x, spawn.x) << "at the new level's spawn";
         EXPECT_EQ(game().player.position.z, spawn.z);
         EXPECT_TRUE(game().playerControl);
-        EXPECT_EQ(game().screenFade, 0);
+        EXPECT_EQ(game().screenFade.level, 0);
     }
 
     GameHarness harness;

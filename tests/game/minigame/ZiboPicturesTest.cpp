@@ -34,7 +34,7 @@ protected:
         g.player.yaw = kFacingTheConsole;
         g.player.velocity = {};
         harness.step(30);
-        g.followCamera = false;
+        g.followCamera.active = false;
         g.camera.setPose(kBehindThePlayer);
         ASSERT_NE(g.currentInteractionTrigger, -1);
         ASSERT_EQ(g.level.triggers[size_t(g.currentInteractionTrigger)].tag, StringHash("ZIBO"));

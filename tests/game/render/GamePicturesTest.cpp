@@ -47,7 +47,7 @@ TEST_F(GamePicturesTest, HouseWithThePlayerAnNpcAndTheirShadows) {
 TEST_F(GamePicturesTest, SnowWorldWithFallingSnow) {
     start("korum_sw");
     // Looking a little up, over the snow field she arrives facing.
-    game().followPitch = 40;
+    game().followCamera.pitch = 40;
     harness.step(90);
     EXPECT_GT(game().particles.size(), 80u);
     expectPicture("snow_world");

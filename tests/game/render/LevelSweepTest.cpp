@@ -217,7 +217,7 @@ protected:
         player.position = psyqo::Vec3::fromRaw(p.x, p.y, p.z);
         player.velocity = {};
         player.yaw = yaw;
-        game().followYaw = yaw;
+        game().followCamera.yaw = yaw;
         game().camera.yaw = yaw;
     }
 

@@ -72,13 +72,13 @@ TEST_F(DebugMenuGameTest, CursorWrapsAndTogglesFlipTheirFlags) {
     game().player.yaw = 300;
     game().camera.yaw = 0;
     game().freeCameraActive = true;
-    game().followCamera = false;
+    game().followCamera.active = false;
     tap("Up", 2);
     ASSERT_EQ(menu().cursor, 8);
     tap("Cross");
-    EXPECT_TRUE(game().followCamera);
+    EXPECT_TRUE(game().followCamera.active);
     EXPECT_FALSE(game().freeCameraActive);
-    EXPECT_EQ(game().followYaw, 300);
+    EXPECT_EQ(game().followCamera.yaw, 300);
     EXPECT_EQ(game().camera.yaw, 300);
 
     // Without level cameras the camera page cannot be chosen.

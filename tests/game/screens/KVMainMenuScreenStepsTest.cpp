@@ -165,7 +165,7 @@ TEST_F(TitleScreenAudioTest, InstructionsItemShowsThePagesAndFadesBackIntoPlay) 
     EXPECT_EQ(playedEnding(*audio, "kv_main_menu.wav"), 0u) << "no title music for the pages alone";
     EXPECT_EQ(playedEnding(*audio, "kv_instr.wav"), 4u);
     // Black at the end of the last page, and no control until the fade is over.
-    EXPECT_GT(game().screenFade, 240);
+    EXPECT_GT(game().screenFade.level, 240);
     EXPECT_FALSE(game().playerControl);
     EXPECT_TRUE(Game::isActionListPlaying("return_to_gameplay"));
     int frames = 0;
@@ -176,7 +176,7 @@ TEST_F(TitleScreenAudioTest, InstructionsItemShowsThePagesAndFadesBackIntoPlay) 
     // One second of fade-in, then control comes back.
     EXPECT_GE(frames, 60);
     EXPECT_LE(frames, 62);
-    EXPECT_EQ(game().screenFade, 0);
+    EXPECT_EQ(game().screenFade.level, 0);
     EXPECT_EQ(game().pendingLevel, StringHash()) << "the pages alone switch no level";
 }
 

@@ -56,7 +56,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
         g->setProjectionDistance(kProjectionDistance);
         g->player.goToIdle();
         g->playerControl = false;
-        g->followCamera = false;
+        g->followCamera.active = false;
         g->collisionEnabled = false;
     });
     builder.parallelBegin();
@@ -106,10 +106,10 @@ void BlockWorldLevelScript::playToiletCutscene() {
     builder.parallelEnd();
     builder.doFunc([g] {
         g->playerControl = true;
-        g->followCamera = true;
+        g->followCamera.active = true;
         g->collisionEnabled = true;
-        g->followPitch = 102;
-        g->followYaw = 973;
+        g->followCamera.pitch = 102;
+        g->followCamera.yaw = 973;
     });
     Game::playActionList(builder.takeList());
 }

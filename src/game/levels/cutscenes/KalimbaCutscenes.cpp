@@ -50,8 +50,8 @@ void Game::playKalimbaExitCutscene() {
         player.position = kPlayerBeforeTV;
         player.yaw = kPlayerYaw;
         camera.setPose(kCameraBeforeTV);
-        followYaw = kCameraBeforeTV.rotation[1];
-        followCamera = true;
+        followCamera.yaw = kCameraBeforeTV.rotation[1];
+        followCamera.active = true;
     });
     builder.screenFadeIn(Fixed::fromRaw(kFadeInTime));
     builder.delay(Fixed::fromRaw(kTVOffDelay));

@@ -77,10 +77,10 @@ void Game::playTeleportToWorldCutscene(StringHash door, StringHash doorRotation,
     actions::ActionListBuilder builder(*this, "teleport_to_world");
     builder.doFunc([this] {
         gte.H = 250;
-        followProjection = Fixed::fromInt(250);
+        followCamera.projection = Fixed::fromInt(250);
         player.goToIdle();
         playerControl = false;
-        followCamera = false;
+        followCamera.active = false;
     });
     builder.goTo(player, doorPosition + psyqo::Vec3::fromRaw(0, 0, kDoorStep));
     builder.rotateTowards(player, doorPosition, 4096);
@@ -112,7 +112,7 @@ void Game::playTeleportToWorldCutscene(StringHash door, StringHash doorRotation,
         setLeafYaw(this->level.getObjectByTag(doorRotation.hash, doorRotation.text), 0);
         iris.radius = Fixed::fromRaw(kNoIris);
         playerControl = true;
-        followCamera = true;
+        followCamera.active = true;
         switchLevel(level, spawn, false);
         // The dream sound belongs to the place left; the next one starts its own.
         if (dreamVoice != -1) {

@@ -117,7 +117,7 @@ void SnowWorldScript::onIglooEnter(StringHash tag) {
     builder.doFunc([g] {
         fogMode = kFogDepthCue;
         setFogNearFar(kIndoorFogNear, kIndoorFogFar);
-        g->followCamera = false;
+        g->followCamera.active = false;
         if (auto* script = dynamic_cast<SnowWorldScript*>(g->levelScript.get())) script->drawGround = false;
     });
     builder.teleportToPoint(game.player, "IglooSpawn");
@@ -149,12 +149,12 @@ void SnowWorldScript::onIglooExit() {
     builder.doFunc([g] {
         fogEnabled = true;
         fogMode = kFogOverlay;
-        g->followCamera = true;
+        g->followCamera.active = true;
         fogOverlayColor = kOutdoorBackground;
         setFogNearFar(kOutdoorFogNear, kOutdoorFogFar);
         if (auto* script = dynamic_cast<SnowWorldScript*>(g->levelScript.get())) script->drawGround = true;
         g->wrapBox.enabled = true;
-        g->followYaw = kOutsideYaw;
+        g->followCamera.yaw = kOutsideYaw;
         g->camera.yaw = kOutsideYaw;
     });
     builder.teleportToPoint(game.player, spawn);

@@ -109,7 +109,7 @@ TEST_F(BlockWorldLevelScriptTest, TheToiletTakesThePlayerInAndOutBehindItsDoor) 
     pressCross();
     ASSERT_TRUE(Game::isActionListPlaying("toilet"));
     EXPECT_FALSE(game().playerControl);
-    EXPECT_FALSE(game().followCamera);
+    EXPECT_FALSE(game().followCamera.active);
     EXPECT_FALSE(game().collisionEnabled);
     Angle widest = 0;
     int32_t darkest = 0;
@@ -128,10 +128,10 @@ TEST_F(BlockWorldLevelScriptTest, TheToiletTakesThePlayerInAndOutBehindItsDoor) 
     EXPECT_TRUE(played("kv_door_open"));
     EXPECT_TRUE(played("kv_door_close"));
     EXPECT_TRUE(game().playerControl);
-    EXPECT_TRUE(game().followCamera);
+    EXPECT_TRUE(game().followCamera.active);
     EXPECT_TRUE(game().collisionEnabled);
-    EXPECT_EQ(game().followPitch, 102);
-    EXPECT_EQ(game().followYaw, 973);
+    EXPECT_EQ(game().followCamera.pitch, 102);
+    EXPECT_EQ(game().followCamera.yaw, 973);
     EXPECT_NEAR(game().player.position.x.raw(), -53348, 64);
     EXPECT_NEAR(game().player.position.z.raw(), -20158, 64);
 }

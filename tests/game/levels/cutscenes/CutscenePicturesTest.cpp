@@ -62,7 +62,7 @@ TEST_F(CutscenePicturesTest, AnEggLaidInTheDreamHall) {
     stepWhile("lay_egg", 300);
     // A camera of its own looks at the egg from beside her.
     const StaticObject& egg = game().level.getObjectByTag(hashName("YukiOnnaEgg"), "YukiOnnaEgg");
-    game().followCamera = false;
+    game().followCamera.active = false;
     const Angle pitch = 102, yaw = Angle(game().camera.yaw + 300);
     game().camera.setPose(
         {game().cameraPositionFor(egg.position + psyqo::Vec3::fromRaw(0, 300, 0), pitch, yaw, false), {pitch, yaw}});

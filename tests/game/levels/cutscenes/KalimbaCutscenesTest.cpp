@@ -50,11 +50,11 @@ TEST_F(KalimbaCutscenesTest, TheRoomFadesIntoTheKalimbaScreenAsTheMusicSwells) {
     // One second to black, then the screen.
     harness.step(55);
     EXPECT_EQ(game().gameState, GameState::Gameplay);
-    EXPECT_GT(game().screenFade, 200);
+    EXPECT_GT(game().screenFade.level, 200);
     harness.step(10);
     EXPECT_EQ(game().gameState, GameState::Kalimba);
     harness.step(40);
-    EXPECT_EQ(game().screenFade, 0);
+    EXPECT_EQ(game().screenFade.level, 0);
     EXPECT_FALSE(Game::isActionListPlaying("kalimba_enter"));
     // The rows scroll apart.
     const int32_t upper = game().kalimba.scroll[0];
@@ -80,8 +80,8 @@ TEST_F(KalimbaCutscenesTest, CrossLeavesForTheRoomBeforeTheTVAndASecondCrossIsSa
     EXPECT_EQ(game().gameState, GameState::Gameplay);
     EXPECT_EQ(game().player.position, psyqo::Vec3::fromRaw(-968, 0, -37587));
     EXPECT_EQ(game().player.yaw, -655);
-    EXPECT_EQ(game().followYaw, 972);
-    EXPECT_TRUE(game().followCamera);
+    EXPECT_EQ(game().followCamera.yaw, 972);
+    EXPECT_TRUE(game().followCamera.active);
     EXPECT_FALSE(game().playerControl) << "the TV's cutscene gives it back";
 }
 

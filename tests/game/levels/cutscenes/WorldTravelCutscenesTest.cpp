@@ -84,7 +84,7 @@ TEST_F(WorldTravelTest, TheHallDoorLeadsToTheBedroomAndLeavesItsLeafClosed) {
     harness.step();
     ASSERT_TRUE(Game::isActionListPlaying(kTeleportTag));
     EXPECT_FALSE(g.playerControl);
-    EXPECT_FALSE(g.followCamera);
+    EXPECT_FALSE(g.followCamera.active);
     ASSERT_TRUE(stepUntil([&] { return object("HouseDoorRot").yaw > 100; }));
     EXPECT_EQ(object("HouseDoorRot").part.mesh->texturedQuads[0].color0[0], leafColour)
         << "the house's own doors do not darken";
@@ -221,7 +221,7 @@ TEST_F(WorldTravelTest, ATripThroughTheDreamHallIntoTheBlockWorldAndBack) {
     ASSERT_TRUE(stepUntil([&] { return g.level.id == StringHash("korum_bw") && inPlay(); }));
     EXPECT_EQ(g.player.position, spawn("korum"));
     EXPECT_EQ(g.iris.radius.raw(), kNoIris);
-    EXPECT_TRUE(g.followCamera);
+    EXPECT_TRUE(g.followCamera.active);
     EXPECT_EQ(g.dreamVoice, -1) << "the dream sound stays in the house";
     EXPECT_TRUE(g.isDreaming);
 

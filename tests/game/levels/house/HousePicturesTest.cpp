@@ -32,9 +32,9 @@ TEST_F(HousePicturesTest, TheDreamHallWithItsDoors) {
     // Between the two rows of doors, facing the far wall's.
     game().player.position = psyqo::Vec3::fromRaw(35700, 0, -4900);
     game().player.yaw = 1024;
-    game().followYaw = 0;
+    game().followCamera.yaw = 0;
     game().camera.yaw = 0;
-    game().followPitch = 40;
+    game().followCamera.pitch = 40;
     harness.step(40);
     expectPicture("dream_hall");
 }
@@ -48,7 +48,7 @@ TEST_F(HousePicturesTest, TheTVShowingItsPicture) {
     ASSERT_TRUE(harness.stepUntil([&] { return playingActionLists.empty(); }, 600));
     ASSERT_TRUE(house->tvOn);
     // A seat on the rug, looking at the set.
-    g.followCamera = false;
+    g.followCamera.active = false;
     g.player.position = psyqo::Vec3::fromRaw(-900, 0, -36700);
     g.camera.setPose({psyqo::Vec3::fromRaw(-1250, 700, -36500), {60, 1100}});
     harness.step(2);

@@ -192,7 +192,7 @@ TEST_F(SefaHouseLevelScriptTest, TheNeonDoorBlinksEveryFifthOfASecond) {
 TEST_F(SefaHouseLevelScriptTest, TheTVLightHidesFromTheFrontAndKeepsTheSizeTheTVGaveIt) {
     Game& g = game();
     Light& light = g.level.getLightByTag(hashName("TVLight"), "TVLight");
-    g.followCamera = false;
+    g.followCamera.active = false;
     struct Case {
         Angle yaw;
         bool seen;

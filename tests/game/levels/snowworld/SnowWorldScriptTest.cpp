@@ -86,7 +86,7 @@ TEST_F(SnowWorldScriptTest, IglooThreeIsEnteredAndLeftByItsOwnDoorway) {
     EXPECT_EQ(game().player.position, point("IglooSpawn"));
     EXPECT_FALSE(snow().drawGround);
     EXPECT_FALSE(game().wrapBox.enabled);
-    EXPECT_FALSE(game().followCamera);
+    EXPECT_FALSE(game().followCamera.active);
     EXPECT_EQ(fogMode, kFogDepthCue);
     EXPECT_EQ(fogDqa, -11233);
     EXPECT_EQ(fogDqb, 0x1B6D000);
@@ -95,16 +95,16 @@ TEST_F(SnowWorldScriptTest, IglooThreeIsEnteredAndLeftByItsOwnDoorway) {
     EXPECT_TRUE(game().level.getObjectByTag(hashName("IglooInside"), nullptr).part.enabled);
     EXPECT_FALSE(game().level.getObjectByTag(hashName("IglooInsidePinkSea"), nullptr).part.enabled);
     EXPECT_EQ(npc("Kama").position, point("KamaHide")) << "Kama sleeps in another igloo";
-    EXPECT_EQ(game().screenFade, 0);
+    EXPECT_EQ(game().screenFade.level, 0);
 
     leaveIgloo();
     EXPECT_EQ(game().player.position, point("IglooOutsideSpawn3"));
     EXPECT_TRUE(snow().drawGround);
     EXPECT_TRUE(game().wrapBox.enabled);
-    EXPECT_TRUE(game().followCamera);
+    EXPECT_TRUE(game().followCamera.active);
     EXPECT_EQ(fogMode, kFogOverlay);
     EXPECT_EQ(fogDqa, -1465);
-    EXPECT_EQ(game().followYaw, 512);
+    EXPECT_EQ(game().followCamera.yaw, 512);
     EXPECT_TRUE(game().playerControl);
     harness.step(2);
     EXPECT_GT(snow().groundDrawn.fine, 0);

@@ -130,7 +130,7 @@ void bedtimeBegin(Game& game) {
     game.setProjectionDistance(kCutsceneProjection);
     game.player.goToIdle();
     game.playerControl = false;
-    game.followCamera = false;
+    game.followCamera.active = false;
 }
 
 void appendCountdown(actions::ActionListBuilder& builder, Game* g) {
@@ -165,8 +165,8 @@ void wakeUp(Game& game) {
     game.skipFadeInWait = false;
     showSleeper(game.level, true);
     game.collisionEnabled = false;
-    game.followCamera = false;
-    game.screenFade = 0;
+    game.followCamera.active = false;
+    game.screenFade.level = 0;
     // Looked up now: a pinch started in another world builds its list there.
     const LevelPoint start = game.level.getPointByTag(kStartBedCutscene.hash, kStartBedCutscene.text);
     game.camera.setPose(bedsideView(start.position));
@@ -273,8 +273,8 @@ void Game::playGoToBedCutscene() {
     builder.delay(kCountdownBeat);
     builder.moveCamera(kBalconyGlide, kBalconyGlideTime);
     builder.doFunc([g] {
-        g->followYaw = kFacingAway;
-        g->followCamera = true;
+        g->followCamera.yaw = kFacingAway;
+        g->followCamera.active = true;
         g->collisionEnabled = true;
         g->playerControl = true;
     });
@@ -300,8 +300,8 @@ void Game::playGetOutOfBedCutscene() {
     builder.parallelEnd();
     builder.doFunc([g] {
         g->player.walkSpeed = normalWalkSpeed(*g);
-        g->followYaw = kFacingAway;
-        g->followCamera = true;
+        g->followCamera.yaw = kFacingAway;
+        g->followCamera.active = true;
         g->collisionEnabled = true;
         g->playerControl = true;
     });
@@ -333,7 +333,7 @@ void Game::playerPinchCheekCutscene() {
         builder.doFunc([g] {
             g->player.animator.setAnimationBlend(kIdle.hash, kIdle.text, kIdleBlend, 0);
             g->playerControl = true;
-            g->followCamera = true;
+            g->followCamera.active = true;
         });
         playActionList(builder.takeList());
         return;
@@ -346,7 +346,7 @@ void Game::playerPinchCheekCutscene() {
     builder.waitWhile([g](Fixed) { return g->capture.step < g->capture.maxSteps; });
     builder.doFunc([g] {
         g->gameState = GameState::Gameplay;
-        g->screenFade = 255;
+        g->screenFade.level = 255;
         g->skipFadeInWait = true;
     });
     builder.delay(kBlackBeforeWaking);

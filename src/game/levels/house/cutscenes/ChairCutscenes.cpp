@@ -139,10 +139,10 @@ void SefaHouseLevelScript::playSitAtChairCutscene() {
     builder.lerp(
         [g, y0](Fixed t) {
             g->camera.yaw = chair::deskTurnYaw(y0, t.raw());
-            g->followYaw = g->camera.yaw;
+            g->followCamera.yaw = g->camera.yaw;
         },
         Fixed::fromRaw(chair::deskTurnTime(y0)));
-    builder.doFunc([g] { g->followCamera = false; });
+    builder.doFunc([g] { g->followCamera.active = false; });
     builder.parallelBegin();
     builder.moveCamera(kDeskView, kDeskViewTime);
     builder.lerp(
@@ -190,9 +190,9 @@ void SefaHouseLevelScript::playChairLeaveCutscene() {
         g->iris.wobble = false;
         g->collisionEnabled = true;
         g->playerControl = true;
-        g->followYaw = kDeskYaw;
+        g->followCamera.yaw = kDeskYaw;
         g->camera.yaw = kDeskYaw;
-        g->followCamera = true;
+        g->followCamera.active = true;
     });
     g->playActionList(builder.takeList());
 }
@@ -239,7 +239,7 @@ void SefaHouseLevelScript::playChairEffectCutscene() {
     builder.moveCamera(kRideView, kRideViewTime);
     builder.parallelEnd();
     builder.doFunc([g] {
-        g->followCamera = true;
+        g->followCamera.active = true;
         g->collisionEnabled = true;
         g->playerControl = true;
     });
@@ -252,7 +252,7 @@ void SefaHouseLevelScript::playExitChairRideCutscene() {
     builder.doFunc([g] {
         g->playerControl = false;
         g->collisionEnabled = false;
-        g->followCamera = false;
+        g->followCamera.active = false;
         g->player.walkSpeed = kRideEndSpeed;
     });
     builder.parallelBegin();

@@ -114,7 +114,7 @@ void SefaHouseLevelScript::playTurnTVCutscene(bool on) {
     });
     if (kalimbaPicture) {
         builder.doFunc([gp] {
-            gp->followCamera = false;
+            gp->followCamera.active = false;
             gp->playerControl = false;
         });
         builder.delay(Fixed::fromRaw(1024));

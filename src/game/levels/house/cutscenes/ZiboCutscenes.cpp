@@ -94,7 +94,7 @@ void Game::playZiboStartCutscene() {
         playerControl = false;
         player.running = 0;
         collisionEnabled = false;
-        followCamera = false;
+        followCamera.active = false;
     });
     if (tvWasOff) {
         builder.setCamera(pose(-682, 482, -38082, 41, -348));
@@ -166,7 +166,7 @@ void Game::playZiboStartCutscene() {
         withTv(*this, [](SefaHouseLevelScript& tv) { tv.setTVBrightness(Fixed()); });
         gameState = GameState::ZiboGame;
         ziboScreen.prepareForVisit();
-        followCamera = false;
+        followCamera.active = false;
     });
     playActionList(builder.takeList());
 }
@@ -216,9 +216,9 @@ void Game::playZiboEndCutscene() {
         player.animator.setAnimation(idle.hash, idle.text, kNormalSpeed, 0);
         gameState = GameState::Gameplay;
         playerControl = true;
-        followCamera = true;
+        followCamera.active = true;
         collisionEnabled = true;
-        followYaw = kStandUpYaw;
+        followCamera.yaw = kStandUpYaw;
     });
     playActionList(builder.takeList());
 }

@@ -42,7 +42,7 @@ protected:
     bool objectShown(const char* tag) { return game().level.getObjectByTag(hashName(tag), tag).part.enabled; }
     bool stepUntil(const std::function<bool()>& done, int limit = 900) { return harness.stepUntil(done, limit); }
     bool inControl() {
-        return game().playerControl && game().followCamera && !Game::isActionListPlaying(kGoToBed) &&
+        return game().playerControl && game().followCamera.active && !Game::isActionListPlaying(kGoToBed) &&
                !Game::isActionListPlaying(kGetOutOfBed) && !Game::isActionListPlaying(kPinchCheek);
     }
     // Goes to bed awake and steps until the dream has begun and the player
@@ -72,7 +72,7 @@ TEST_F(BedtimeCutscenesTest, AFullNightFromTheBedThroughTheDreamBackToTheBedroom
     ASSERT_TRUE(Game::isActionListPlaying(kGoToBed));
     EXPECT_FALSE(g.playerControl);
     EXPECT_FALSE(g.collisionEnabled);
-    EXPECT_FALSE(g.followCamera);
+    EXPECT_FALSE(g.followCamera.active);
     // The walk to the bed is slowed by 2.5.
     EXPECT_EQ(g.player.walkSpeed.raw(), 294);
 
@@ -124,7 +124,7 @@ TEST_F(BedtimeCutscenesTest, AFullNightFromTheBedThroughTheDreamBackToTheBedroom
     EXPECT_FALSE(g.playerControl) << "the camera still glides";
     ASSERT_TRUE(stepUntil([&] { return inControl(); }));
     EXPECT_TRUE(g.collisionEnabled);
-    EXPECT_EQ(g.followYaw, 1024);
+    EXPECT_EQ(g.followCamera.yaw, 1024);
     EXPECT_EQ(g.player.walkSpeed.raw(), kWalkSpeed);
 
     // Select pinches the cheek: the picture shrinks away, the player wakes in
@@ -138,7 +138,7 @@ TEST_F(BedtimeCutscenesTest, AFullNightFromTheBedThroughTheDreamBackToTheBedroom
     EXPECT_EQ(g.gameState, GameState::CaptureEffect);
     EXPECT_EQ(g.dreamVoice, -1);
     EXPECT_EQ(g.wakeCount, 1u);
-    EXPECT_EQ(g.screenFade, 0);
+    EXPECT_EQ(g.screenFade.level, 0);
     EXPECT_FALSE(objectShown("BlanketNormal"));
     EXPECT_TRUE(objectShown("Console"));
     EXPECT_EQ(SefaHouseLevelScript::of(g)->tvImage, 2);
@@ -263,7 +263,7 @@ TEST_F(BedtimeCutscenesTest, WakingFromAnotherWorldReturnsToTheHouseAtTheWakeUpS
     EXPECT_FALSE(g.skipFadeInWait);
     ASSERT_TRUE(stepUntil([&] { return inControl(); }));
     EXPECT_EQ(g.gameState, GameState::Gameplay);
-    EXPECT_EQ(g.screenFade, 0);
+    EXPECT_EQ(g.screenFade.level, 0);
     EXPECT_EQ(g.player.walkSpeed.raw(), kWalkSpeed);
 }
 

@@ -111,11 +111,11 @@ TEST_F(ChairCutscenesTest, TakingTheDeskChairAwakeClosesTheIrisAndTurnsToTheDesk
     harness.step(20);
     EXPECT_LT(g.camera.yaw, 0);
     EXPECT_GT(g.camera.yaw, -1024);
-    EXPECT_EQ(g.followYaw, g.camera.yaw);
+    EXPECT_EQ(g.followCamera.yaw, g.camera.yaw);
     ASSERT_TRUE(stepUntil([&] { return listsDone(); }));
     EXPECT_TRUE(g.player.atDesk);
     EXPECT_FALSE(g.player.seated);
-    EXPECT_FALSE(g.followCamera);
+    EXPECT_FALSE(g.followCamera.active);
     EXPECT_FALSE(g.playerControl);
     EXPECT_EQ(g.iris.radius.raw(), kIrisAtDesk);
     EXPECT_TRUE(g.iris.wobble);
@@ -129,7 +129,7 @@ TEST_F(ChairCutscenesTest, FacingTheDeskAlreadyTheCameraTurnIsImmediate) {
     g.camera.yaw = -1024 - 2048;
     house->playSitAtChairCutscene();
     harness.step();
-    EXPECT_EQ(g.followYaw, -1024);
+    EXPECT_EQ(g.followCamera.yaw, -1024);
 }
 
 TEST_F(ChairCutscenesTest, GettingOffTheChairOpensTheIrisAndTurnsTheSeatBack) {
@@ -154,9 +154,9 @@ TEST_F(ChairCutscenesTest, GettingOffTheChairOpensTheIrisAndTurnsTheSeatBack) {
     EXPECT_FALSE(g.iris.wobble);
     EXPECT_TRUE(g.playerControl);
     EXPECT_TRUE(g.collisionEnabled);
-    EXPECT_TRUE(g.followCamera);
+    EXPECT_TRUE(g.followCamera.active);
     EXPECT_EQ(g.camera.yaw, -1024);
-    EXPECT_EQ(g.followYaw, -1024);
+    EXPECT_EQ(g.followCamera.yaw, -1024);
 }
 
 TEST_F(ChairCutscenesTest, TheDreamsChairRideAndItsEndAtTheDesk) {
@@ -196,7 +196,7 @@ TEST_F(ChairCutscenesTest, TheDreamsChairRideAndItsEndAtTheDesk) {
     ASSERT_TRUE(stepUntil([&] { return listsDone(); }));
     EXPECT_TRUE(g.playerControl);
     EXPECT_TRUE(g.collisionEnabled);
-    EXPECT_TRUE(g.followCamera);
+    EXPECT_TRUE(g.followCamera.active);
     EXPECT_EQ(g.player.walkSpeed.raw(), 287);
     harness.step();
     EXPECT_EQ(g.player.state->getName(), ChairIdleState::kName);
@@ -217,7 +217,7 @@ TEST_F(ChairCutscenesTest, TheDreamsChairRideAndItsEndAtTheDesk) {
     // The desk steering has the player from here: no walking away.
     EXPECT_FALSE(g.playerControl);
     EXPECT_FALSE(g.collisionEnabled);
-    EXPECT_FALSE(g.followCamera);
+    EXPECT_FALSE(g.followCamera.active);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST_F(TurnTVTest, TheKalimbaPictureOpensItsSceneAndSwitchingOffBringsTheDreamBa
     ASSERT_NE(g.kalimba.voice, -1);
     EXPECT_EQ(voiceFades[size_t(g.kalimba.voice)].topVolume, 5461);
     // The camera glides to the TV while the player jams.
-    ASSERT_TRUE(harness.stepUntil([&] { return !g.followCamera; }, 600));
+    ASSERT_TRUE(harness.stepUntil([&] { return !g.followCamera.active; }, 600));
     EXPECT_FALSE(g.playerControl);
     const CameraTransform target{psyqo::Vec3::fromRaw(-2282, 839, -37406), {102, 556}};
     ASSERT_TRUE(harness.stepUntil([&] { return g.camera.position == target.position; }, 1200));

@@ -76,10 +76,10 @@ protected:
         Game& g = game();
         EXPECT_EQ(g.gameState, GameState::Gameplay);
         EXPECT_TRUE(g.playerControl);
-        EXPECT_TRUE(g.followCamera);
+        EXPECT_TRUE(g.followCamera.active);
         EXPECT_TRUE(g.collisionEnabled);
         EXPECT_FALSE(g.holdingGamepad);
-        EXPECT_EQ(g.followYaw, 860);
+        EXPECT_EQ(g.followCamera.yaw, 860);
         EXPECT_EQ(g.ziboScreen.titleVoice, -1);
         EXPECT_EQ(g.ziboScreen.gameOverVoice, -1);
         EXPECT_EQ(g.ziboScreen.gameplayVoice, -1);
@@ -100,7 +100,7 @@ TEST_F(ZiboCutscenesTest, WithTheTvOffThePlayerWalksToItSwitchesItOnThenSitsDown
     EXPECT_EQ(steps(), kStartStepsTvOff);
     EXPECT_FALSE(game().playerControl);
     EXPECT_FALSE(game().collisionEnabled);
-    EXPECT_FALSE(game().followCamera);
+    EXPECT_FALSE(game().followCamera.active);
     EXPECT_EQ(audio->timesPlayed("sounds/kv_tv_on.wav"), 0u);
 
     playUntilTheMiniGame();
@@ -109,7 +109,7 @@ TEST_F(ZiboCutscenesTest, WithTheTvOffThePlayerWalksToItSwitchesItOnThenSitsDown
     EXPECT_EQ(g.gamepadRestPosition, padAtRest);
     EXPECT_FALSE(g.playerControl);
     EXPECT_FALSE(g.collisionEnabled);
-    EXPECT_FALSE(g.followCamera);
+    EXPECT_FALSE(g.followCamera.active);
     EXPECT_EQ(g.player.position, g.level.getPointByTag(hashName("HideSefaBed"), "HideSefaBed").position);
     for (const LevelCamera& c : g.level.cameras)
         if (c.tag.hash == hashName("TV")) {
