@@ -5,12 +5,15 @@
 # the four instruction pages; the house; the console, its prompt and a little
 # of the mini-game, left with Select; the bed, the countdown and the dream on
 # the balcony; the dream hall and its door into the block world; the hat and
-# scarf there; the block world's door back into the hall. (The snow world,
-# equipping, transforming, the TV and the kalimba, the eggs and the final
-# cutscene are not on it yet.) The route below is a table of steps; each
+# scarf there; the block world's door back into the hall; the hall's door
+# into the snow world; an igloo, in and out; Yuki's item; the hat and scarf
+# equipped in the pause menu; the snowman, and back; the snow world's door
+# back into the hall; the bedroom of the dream, its TV switched on and off
+# until it shows the kalimba, and the kalimba screen; the hall again, both
+# eggs laid there; the final cutscene. The route below is a table of steps; each
 # waits for what the game reports in its log (level loads, states,
-# cutscenes, notices, triggers and NPCs coming into reach, where the player
-# came to rest) with a time-out, never for a fixed time. Walks are short
+# cutscenes, notices, triggers and NPCs coming into reach, where the pause
+# menu's cursor went, where the player came to rest) with a time-out, never for a fixed time. Walks are short
 # holds of a direction repeated until the expected trigger is reached or the
 # player stands past a line. At each stop a screenshot is kept in the build
 # folder (build/e2e/playthrough/) and compared with its reference picture in
@@ -114,30 +117,94 @@ walk() {
     fail "$where: walking $* never reached '$pattern' within $((seconds * slack)) s"
 }
 
+# step KEY...: one short step with the keys, then the wait for the game's
+# "POS x y z" line that says where the player came to rest, a few frames
+# after the keys.
+step() {
+    local rests i
+    rests=$(grep -a -c '^POS ' "$LOG")
+    hold 0.25 "$@"
+    for ((i = 0; i < 20; i++)); do
+        (($(grep -a -c '^POS ' "$LOG") > rests)) && break
+        sleep 0.1
+    done
+}
+# past AXIS OP VALUE: true when the player last came to rest with her x or z
+# below (<) or above (>) VALUE.
+past() {
+    local position
+    position=$(grep -a '^POS ' "$LOG" | tail -n1 | cut -d' ' -f"$([[ $1 == x ]] && echo 2 || echo 4)")
+    [[ -n "$position" ]] && awk -v p="$position" -v v="$3" -v op="$2" 'BEGIN { exit !(op == "<" ? p < v : p > v) }'
+}
+
 # go AXIS OP VALUE SECONDS KEY...: the keys held in short steps until the
-# player comes to rest (the game's "POS x y z" line after a walk) with her x
-# or z below (<) or above (>) VALUE: for stretches with nothing to reach at
-# their end. It leaves the cursor where it was, so a trigger that comes into
-# reach on the way is still seen by the walk after it.
+# player comes to rest past the line AXIS OP VALUE: for stretches with
+# nothing to reach at their end. It leaves the cursor where it was, so a
+# trigger that comes into reach on the way is still seen by the walk after it.
 go() {
-    local axis=$1 op=$2 value=$3 seconds=$4 end column position rests i
+    local axis=$1 op=$2 value=$3 seconds=$4 end
     shift 4
-    column=$([[ $axis == x ]] && echo 2 || echo 4)
     end=$((SECONDS + seconds * slack))
     while ((SECONDS < end)); do
-        rests=$(grep -a -c '^POS ' "$LOG")
-        hold 0.25 "$@"
-        # The line comes once she has come to rest, a few frames after the keys.
-        for ((i = 0; i < 20; i++)); do
-            (($(grep -a -c '^POS ' "$LOG") > rests)) && break
-            sleep 0.1
-        done
-        position=$(grep -a '^POS ' "$LOG" | tail -n1 | cut -d' ' -f"$column")
-        [[ -n "$position" ]] && awk -v p="$position" -v v="$value" -v op="$op" \
-            'BEGIN { exit !(op == "<" ? p < v : p > v) }' && return 0
+        step "$@"
+        past "$axis" "$op" "$value" && return 0
         alive
     done
     fail "$where: walking $* never brought $axis $op $value within $((seconds * slack)) s (last: $(grep -a '^POS ' "$LOG" | tail -n1))"
+}
+
+# sweep PATTERN SECONDS LANE SIDE: runs to and fro across a piece of ground
+# until the game reports PATTERN (someone who wanders there comes into reach).
+# LANE is "AXIS LOW HIGH KEY-TO-LOW KEY-TO-HIGH": each lane is run until the
+# player stands past LOW, then back past HIGH; SIDE, in the same form, is one
+# running step across between two lanes, turning at its ends.
+sweep() {
+    local pattern=$1 seconds=$2 end
+    local -a lane=($3) side=($4)
+    local key=${lane[3]} across=${side[3]}
+    end=$((SECONDS + seconds * slack))
+    while ((SECONDS < end)); do
+        step Shift_L "$key"
+        seen "$pattern" && return 0
+        alive
+        local turn=0
+        if [[ $key == "${lane[3]}" ]]; then
+            past "${lane[0]}" "<" "${lane[1]}" && turn=1 key=${lane[4]}
+        else
+            past "${lane[0]}" ">" "${lane[2]}" && turn=1 key=${lane[3]}
+        fi
+        if ((turn)); then
+            step Shift_L "$across"
+            seen "$pattern" && return 0
+            if past "${side[0]}" "<" "${side[1]}"; then
+                across=${side[4]}
+            elif past "${side[0]}" ">" "${side[2]}"; then
+                across=${side[3]}
+            fi
+        fi
+    done
+    fail "$where: running to and fro never brought '$pattern' within $((seconds * slack)) s"
+}
+
+# press_until PATTERN SECONDS ANSWER KEY: presses KEY, waits for the game's
+# ANSWER to the press (a cutscene it starts, ended) or PATTERN, and presses
+# again until PATTERN: for what comes by chance, after a number of tries.
+press_until() {
+    local pattern=$1 seconds=$2 answer=$3 key=$4 end i
+    end=$((SECONDS + seconds * slack))
+    while ((SECONDS < end)); do
+        press "$key"
+        for ((i = 0; i < 200; i++)); do
+            # One look for both: the first of them in the log decides.
+            if seen "$pattern|$answer"; then
+                sed -n "${cursor}p" "$LOG" | grep -a -q -E -- "$pattern" && return 0
+                break
+            fi
+            alive
+            sleep 0.1
+        done
+    done
+    fail "$where: pressing $key never brought '$pattern' within $((seconds * slack)) s"
 }
 
 # How far a pixel may be from the reference's and count as the same: the
@@ -183,15 +250,21 @@ settle() {
     done
     rm -f "$out/$1.before.png" "$out/$1.before.small.png"
 }
-# stop NAME FRACTION: a screenshot, compared with the reference picture NAME:
-# at most FRACTION of its pixels may differ by more than the fuzz the GPU
-# emulation under llvmpipe needs. Moving scenes get a larger FRACTION; a
-# still screen is waited for until it settles.
+# stop NAME FRACTION [still]: a screenshot, compared with the reference
+# picture NAME: at most FRACTION of its pixels may differ by more than the
+# fuzz the GPU emulation under llvmpipe needs. Moving scenes get a larger
+# FRACTION; a still screen (a FRACTION under 3%, or "still": a menu over a
+# world whose view varies with where a walk ended) is waited for until it
+# settles.
 stop() {
     local name=$1 fraction=$2 ae total
     step=$((step + 1))
     name=$(printf '%02d_%s' "$step" "$name")
-    if awk -v f="$fraction" 'BEGIN { exit !(f < 0.03) }'; then settle "$name"; else shot "$name"; fi
+    if [[ "${3:-}" == still ]] || awk -v f="$fraction" 'BEGIN { exit !(f < 0.03) }'; then
+        settle "$name"
+    else
+        shot "$name"
+    fi
     if [[ -n "${KORUM_UPDATE_REFERENCE:-}" ]]; then
         mkdir -p "$reference"
         cp "$out/$name.small.png" "$reference/$name.png"
@@ -286,11 +359,14 @@ expect  "Cutscene end: go_to_bed_cutscene" 60
 stop    dream_balcony 0.05
 at the dream hall: straight on from the balcony to the bedroom door, then left to the block world door
 walk    "Trigger entered: SceneNexus" 30 Shift_L w
-walk    "reach: Bedroom" 30 Shift_L w
-go      z "<" -6600 10 w
+go      z "<" -5600 20 Shift_L w
+# The last steps are walked: the picture is taken within a walking step of
+# where the door comes into reach, not a running one.
+walk    "reach: Bedroom" 20 w
 # Where a walk ends varies by a step or so, and a picture taken there
 # differs from its reference along every edge: such stops allow more.
 stop    dream_hall 0.4
+go      z "<" -6600 10 w
 walk    "reach: korum_bw" 20 a
 hold    0.3 a
 until_seen "Cutscene start: teleport_to_world" 10 z
@@ -316,6 +392,87 @@ until_seen "Cutscene start: teleport_to_world" 10 z
 expect  "Loading level: korum" 20
 expect  "Game state: Gameplay" 30
 stop    hall_from_block_world 0.1
+at the dream hall's door into the snow world: right along the doors, toward the door, Cross
+go      x ">" 36700 20 Shift_L a
+go      x ">" 37350 10 a
+walk    "reach: korum_sw" 20 s
+until_seen "Cutscene start: teleport_to_world" 10 z
+expect  "Loading level: korum_sw" 20
+expect  "Game state: Gameplay" 30
+stop    snow_world 0.1
+at an igloo: out from the door's row, then right along the igloos' fronts into the doorway of the fourth
+go      z ">" -31000 10 w
+go      x ">" 36800 20 Shift_L a
+walk    "Enter igloo 4" 20 a
+expect  "Cutscene end: teleport_to_igloo" 20
+stop    igloo 0.05
+at out of the igloo: back through its doorway; outside, the camera looks along +x
+walk    "Trigger entered: IglooExit" 20 s
+expect  "Cutscene end: teleport_from_igloo" 20
+at Yuki's item: back along the igloos to where Yuki wanders, to and fro across it until she is in reach, Cross
+go      x "<" 36300 20 Shift_L s
+sweep   "NPC in reach: Yuki" 60 "z -36300 -33900 a d" "x 34900 36700 s w"
+until_seen "Cutscene start: mafu_interact" 10 z
+expect  "Notice: " 30
+stop    yuki_item 0.4
+until_seen "Cutscene end: get_item" 20 z
+at equipping the hat and scarf: Start, Cross on Effects, right to the hat and scarf, Cross
+until_seen "Game state: PauseMenu" 10 Return
+until_seen "Pause menu: cursor on Snow spirit" 10 z
+until_seen "Pause menu: cursor on Hat and scarf" 10 d
+stop    effects 0.3 still
+until_seen "Cutscene start: equip_item" 10 z
+expect  "Cutscene end: equip_item" 20
+at transforming: Circle into the snowman, and Circle back
+until_seen "Cutscene start: transform" 10 c
+expect  "Cutscene end: transform" 30
+stop    snowman 0.4
+until_seen "Cutscene start: transform" 10 c
+expect  "Cutscene end: transform" 30
+at the snow world's door back to the hall: out past the door's walls, left to the door, toward it, Cross
+go      z ">" -31900 20 Shift_L d
+go      x "<" 33500 20 Shift_L s
+go      x "<" 33050 10 s
+walk    "reach: Nexus" 20 a
+until_seen "Cutscene start: teleport_to_world" 10 z
+expect  "Loading level: korum" 20
+expect  "Game state: Gameplay" 30
+stop    hall_from_snow_world 0.1
+at the bedroom in the dream: left along the doors to the bedroom's, toward it, Cross
+go      x "<" 37000 20 Shift_L d
+go      x "<" 36500 10 d
+walk    "reach: Bedroom" 20 s
+until_seen "Cutscene start: teleport_to_world" 10 z
+expect  "Spawn player at spawn 'Bedroom'" 40
+expect  "Game state: Gameplay" 30
+at the TV: left to it, Cross to switch it on and off until a switch-on shows the kalimba
+walk    "reach: TV" 20 d
+press_until "Cutscene start: kalimba_enter" 200 "Cutscene end: turn_tv" z
+expect  "Game state: Kalimba" 30
+# The kalimbas scroll: the picture is shifted by however far they went.
+stop    kalimba 0.6
+until_seen "Cutscene start: kalimba_exit" 10 z
+expect  "Cutscene end: turn_tv" 40
+at the bedroom's door into the hall: right, then up to the door, Cross
+go      x ">" -450 10 d
+walk    "reach: Nexus" 20 w
+until_seen "Cutscene start: teleport_to_world" 10 z
+expect  "Spawn player at spawn 'Nexus'" 40
+expect  "Game state: Gameplay" 30
+at the eggs: L2 lays the hat and scarf's; Start, Cross on Effects, Cross on the snow spirit, L2 lays its egg
+until_seen "Cutscene start: lay_egg" 10 y
+expect  "Cutscene end: lay_egg" 30
+stop    first_egg 0.4
+until_seen "Game state: PauseMenu" 10 Return
+until_seen "Pause menu: cursor on Snow spirit" 10 z
+until_seen "Cutscene start: equip_item" 10 z
+expect  "Cutscene end: equip_item" 20
+until_seen "Cutscene start: lay_egg" 10 y
+at the final cutscene: both eggs laid, her pose and the last notice, Cross
+expect  "Cutscene start: final_cutscene" 40
+expect  "Notice: " 40
+stop    final_cutscene 0.4
+until_seen "Cutscene end: final_cutscene" 30 z
 EOF
 }
 

@@ -5,9 +5,30 @@
 #include "MenuSound.h"
 
 #include <game/Game.h>
+#include <game/items/ItemTexts.h>
+
+#include <cstdio>
+
+namespace {
+
+// Where the cursor went shows in the log: a run driven from outside moves it
+// by what it reads there, not by counting presses a busy machine may drop.
+void reportCursor(const PauseMenu& menu, const Game& game) {
+    if (menu.page == PauseMenu::MainPage) {
+        std::printf("Pause menu: cursor on %s\n", menu.cursor == PauseMenu::EffectsEntry ? "Effects" : "Photo mode");
+    } else if (menu.page == PauseMenu::ItemPage && menu.cursor >= 0 && size_t(menu.cursor) < game.ownedItems.size()) {
+        const eastl::string_view name = itemText(game.ownedItems[size_t(menu.cursor)], false);
+        std::printf("Pause menu: cursor on %.*s\n", int(name.size()), name.data());
+    }
+}
+
+}  // namespace
 
 void PauseMenu::handleInput(Game& game) {
+    const int32_t pageBefore = page;
+    const int32_t cursorBefore = cursor;
     const Reaction r = react(ScreenPad::read(), int32_t(game.ownedItems.size()));
+    if (!r.resume && (page != pageBefore || cursor != cursorBefore)) reportCursor(*this, game);
     for (Sound sound : r.sounds) {
         switch (sound) {
             case Sound::CursorMove: playMenuSound(game.sounds.cursor_move); break;

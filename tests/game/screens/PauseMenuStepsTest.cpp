@@ -86,6 +86,43 @@ TEST_P(PauseMenuButtons, MoveTheCursorAndPlayTheirSound) {
 INSTANTIATE_TEST_SUITE_P(Cases, PauseMenuButtons, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+struct CursorLineCase {
+    const char* name;
+    int32_t page, cursor;
+    const char* button;
+    const char* line;
+};
+
+// The cursor's moves are in the log, named as the menu shows them; a press
+// that moves nothing, or leaves the menu, says nothing.
+const CursorLineCase kCursorLines[] = {
+    {"CrossOpensTheItemsOnTheFirst", 0, 0, "Cross", "Pause menu: cursor on Snow spirit\n"},
+    {"RightToTheSecondItem", 1, 0, "Right", "Pause menu: cursor on Hat and scarf\n"},
+    {"DownToTheThirdItem", 1, 0, "Down", "Pause menu: cursor on Instructions\n"},
+    {"DownToPhotoMode", 0, 0, "Down", "Pause menu: cursor on Photo mode\n"},
+    {"TriangleBackToEffects", 1, 2, "Triangle", "Pause menu: cursor on Effects\n"},
+    {"RightAtTheLastItem", 1, 2, "Right", ""},
+    {"StartLeaves", 1, 1, "Start", ""},
+};
+
+TEST_F(PauseMenuGameTest, TheCursorMovesAreLogged) {
+    for (const CursorLineCase& c : kCursorLines) {
+        game().ownedItems.clear();
+        game().ownedItemSet.clear();
+        own({KV::Item::YukiOnna, KV::Item::HatAndScarf, KV::Item::Instructions});
+        openAt(c.page, c.cursor);
+        testing::internal::CaptureStdout();
+        pressAll({c.button});
+        const std::string out = testing::internal::GetCapturedStdout();
+        std::string lines;
+        for (size_t at = out.find("Pause menu:"); at != std::string::npos; at = out.find("Pause menu:", at + 1))
+            lines += out.substr(at, out.find('\n', at) + 1 - at);
+        EXPECT_EQ(lines, c.line) << c.name;
+        // A frame with the button up: the next case's press is a new one.
+        harness.step();
+    }
+}
+
 TEST_F(PauseMenuGameTest, StartInPlayOpensTheMainPageAtItsFirstEntry) {
     own({KV::Item::Instructions});
     game().gameState = GameState::Gameplay;
