@@ -8,7 +8,7 @@ void StreamedVertexBuffer::init() {
     buffer = GlBuffer::generate();
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(kCapacity) * sizeof(GpuVertex)), nullptr, GL_STREAM_DRAW);
-    specifications = 1;
+    ++allocations;
     wraps = 0;
     written = 0;
 }

@@ -1,5 +1,5 @@
 // The GL vertex buffer the GPU's batches are streamed into: a ring whose
-// storage is specified once, when the GPU starts. Batches are appended behind
+// storage is allocated once, when the GPU starts. Batches are appended behind
 // the ones already drawn, so no write waits for a draw still reading the
 // buffer; when the ring is full the next batch goes to its start again, once
 // the draws of the lap before are done. Fresh
@@ -30,15 +30,15 @@ public:
     int32_t append(const GpuVertex* vertices, int32_t count);
 
     int32_t capacity() const { return kCapacity; }
-    // How many times the buffer's storage was specified since it was created
-    // (once, by init).
-    int64_t storageSpecifications() const { return specifications; }
+    // How many times the buffer was given storage (once, by init: the ring
+    // never takes fresh storage while the game runs).
+    int64_t storageAllocations() const { return allocations; }
     // How many times the writes went back to the start of the ring.
     int64_t laps() const { return wraps; }
 
 private:
     GlBuffer buffer;
     int32_t written = 0;
-    int64_t specifications = 0;
+    int64_t allocations = 0;
     int64_t wraps = 0;
 };

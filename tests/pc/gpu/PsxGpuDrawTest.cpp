@@ -260,7 +260,7 @@ TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFra
     // The storage is the one the GPU started with: a software GL zeroes
     // every fresh storage, which made a frame larger than the ones before it
     // (a switch into a larger level) stall for a hundred milliseconds.
-    EXPECT_EQ(gpu.vertexStream().storageSpecifications(), 1);
+    EXPECT_EQ(gpu.vertexStream().storageAllocations(), 1);
 }
 
 TEST_F(PsxGpuDraw, WithoutSubmittedDrawsPacketsAreStillDecodedButPaintNothing) {
