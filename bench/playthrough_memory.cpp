@@ -5,6 +5,13 @@
 // level played for a while. Reports the process's peak resident set (VmHWM)
 // and its resident set at the end (VmRSS), in megabytes, and how many of the
 // playthrough's steps gave the player the game back.
+//
+// The game draws as the program does (GameHarness::drawPixels): every batch
+// is handed to GL and rasterized. The harness's default of handing no draw
+// to GL spares the tests time, but it also spares the GL driver the memory
+// it takes for the frames, a large part of the peak (a software GL keeps
+// each frame's binned draws and state until its threads have rasterized
+// them), so without it this would measure a program that never runs.
 #include "HeadlessGame.h"
 
 #include <game/levels/house/SefaHouseLevelScript.h>
@@ -61,6 +68,8 @@ struct Playthrough {
 void BM_PlaythroughPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<GameHarness> harness(headless::newHarness());
+        // Before the harness prepares the game: every frame draws.
+        harness->drawPixels();
         if (!harness->startAtMenu()) {
             state.SkipWithError("the title did not start");
             return;
