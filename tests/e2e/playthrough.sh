@@ -484,4 +484,7 @@ while read -r verb args; do
 done < <(route)
 
 alive
+# The game's peak resident memory over the whole route, as the program ran
+# it in its window (reported, not judged: it depends on the GL driver).
+echo "playthrough: peak resident memory of the game $(awk '/^VmHWM:/ {printf "%.1f MB", $2 / 1024}' /proc/$pid/status)"
 echo "playthrough: $((SECONDS - started)) s, screenshots in $out"
