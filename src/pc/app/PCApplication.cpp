@@ -116,7 +116,7 @@ PCApplication::PCApplication() {
 
     windowWidth = choice.width;
     windowHeight = choice.height;
-    windowTarget = createFramebuffer(windowWidth, windowHeight, false, false);
+    // The window-sized target is made by the first compose that needs it.
     lowResTarget = createFramebuffer(kDisplayWidth, kDisplayHeight, false, false);
     fullscreenVertexArray = GlVertexArray::generate();
 
@@ -210,7 +210,9 @@ void PCApplication::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     windowWidth = width;
     windowHeight = height;
-    windowTarget = createFramebuffer(width, height, false, false);
+    // A target of the old size is of no more use: its storage goes now, and
+    // the next compose on the post-process path makes one of the new size.
+    windowTarget = GlFramebuffer{};
 }
 
 void PCApplication::checkWindowSize() {
@@ -247,8 +249,12 @@ void PCApplication::composeFrame() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, lowResTarget.framebuffer);
         glBlitFramebuffer(0, srcY0, kDisplayWidth, srcY1, 0, 0, kDisplayWidth, kDisplayHeight, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
+        // The CRT path never reads the window-sized target: a window on a
+        // large desktop would keep some 20 MB of it for nothing.
+        windowTarget = GlFramebuffer{};
         return;
     }
+    if (!windowTarget.framebuffer) windowTarget = createFramebuffer(windowWidth, windowHeight, false, false);
     glViewport(0, 0, windowWidth, windowHeight);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, windowTarget.framebuffer);
     glClearColor(0, 0, 0, 1);

@@ -63,6 +63,10 @@ public:
     ActionMapping actionMapping;
     AudioManager audioManager;
     TrackerMusicPlayer trackerMusicPlayer;
+    // The frame letterboxed at the window's size, for the post-process path
+    // only: it exists while that path composes (F7), at the current window
+    // size, and is released when the CRT path (the default) takes over or
+    // the window changes size.
     GlFramebuffer windowTarget;
     GlFramebuffer lowResTarget;
     GlVertexArray fullscreenVertexArray;

@@ -1,6 +1,6 @@
 // The application shell of a real application object, headless (offscreen
-// video driver, null audio device): the window target across resizes and a
-// quit in the middle of a batch of events.
+// video driver, null audio device): the window target across resizes and
+// presentation paths, and a quit in the middle of a batch of events.
 #include <pc/app/PCApplication.h>
 
 #include <gtest/gtest.h>
@@ -31,10 +31,21 @@ void pushKey(SDL_Scancode key) {
 
 }  // namespace
 
-TEST(ApplicationShell, ResizeRebuildsTheWindowTargetOnlyForAUsableNewSize) {
+TEST(ApplicationShell, TheWindowTargetExistsOnlyWhileThePostProcessPathComposesAtTheWindowSize) {
     ShellApp app;
+    EXPECT_TRUE(app.crtEnabled);
+    EXPECT_EQ(app.windowTarget.framebuffer.get(), 0u) << "the CRT path starts without one";
+    app.composeFrame();
+    EXPECT_EQ(app.windowTarget.framebuffer.get(), 0u) << "the CRT path does not make one";
+
+    app.crtEnabled = false;
+    app.composeFrame();
+    ASSERT_NE(app.windowTarget.framebuffer.get(), 0u);
+    EXPECT_EQ(textureWidth(app.windowTarget.colorTexture), app.windowWidth);
     const int width = app.windowWidth, height = app.windowHeight;
     const GLuint original = app.windowTarget.framebuffer;
+    app.composeFrame();
+    EXPECT_EQ(app.windowTarget.framebuffer, original) << "made once, reused frame after frame";
 
     app.resize(width, height);
     EXPECT_EQ(app.windowTarget.framebuffer, original) << "same size: nothing rebuilt";
@@ -54,9 +65,15 @@ TEST(ApplicationShell, ResizeRebuildsTheWindowTargetOnlyForAUsableNewSize) {
     app.resize(640, 480);
     EXPECT_EQ(app.windowWidth, 640);
     EXPECT_EQ(app.windowHeight, 480);
+    EXPECT_EQ(app.windowTarget.framebuffer.get(), 0u) << "the old size's target is released";
+    app.composeFrame();
     EXPECT_EQ(textureWidth(app.windowTarget.colorTexture), 640);
     glBindFramebuffer(GL_FRAMEBUFFER, app.windowTarget.framebuffer);
     EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+
+    app.crtEnabled = true;
+    app.composeFrame();
+    EXPECT_EQ(app.windowTarget.framebuffer.get(), 0u) << "back on the CRT path it is released";
     app.shutdown();
 }
 
