@@ -445,6 +445,11 @@ public:
     // Wake-ups since the program started; every 64th, from the fourth, turns
     // the player's head.
     uint32_t wakeCount = 0;
+    // Dream switch-ons of the house TV since the program started: the
+    // second always shows the last frame, the fourth the frame or the
+    // kalimba picture; after that, chance decides.
+    uint32_t tvTurnOnCount = 0;
+    bool tvFirstRun = true;
 
     // Overlays.
     ItemGetIcon itemGetIcon;

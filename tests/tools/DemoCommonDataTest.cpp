@@ -125,7 +125,7 @@ TEST_F(DemoCommonData, TheFontTextureSitsOnItsPageWithEveryColourTable) {
         EXPECT_EQ(f.texture.tpage, font.texture.tpage);
         EXPECT_GT(f.lineHeight, 0);
         for (int c = 'A'; c <= 'z'; ++c)
-            if (std::isalpha(c)) EXPECT_GT(f.glyphs[c].width, 0) << char(c);
+            if (std::isalpha(c)) { EXPECT_GT(f.glyphs[c].width, 0) << char(c); }
         EXPECT_GT(f.glyphs[' '].advance, 0);
         // Pause and font switch codes are drawn as glyphs: they must not move the pen.
         EXPECT_EQ(f.glyphs[7].advance, 0);
@@ -168,7 +168,7 @@ TEST_F(DemoCommonData, EveryTextExistsAndFitsWhereItIsDrawn) {
         ASSERT_NE(value, "<NULL>") << id;
         const std::string s(value.c_str());
         for (unsigned char c : s)
-            if (c != ' ' && c != '\n') EXPECT_GT(text.glyphs[c].width, 0) << id << ": no glyph for " << int(c);
+            if (c != ' ' && c != '\n') { EXPECT_GT(text.glyphs[c].width, 0) << id << ": no glyph for " << int(c); }
         int limit = 0;
         for (const auto& [part, width] : room)
             if (id.find(part) != std::string::npos) limit = width;
@@ -203,8 +203,9 @@ TEST_F(DemoCommonData, ScreenPicturesSitOnTheirPagesWithTheColourTablesTheScreen
         const auto rect = entry.at("rect").get<std::vector<int>>();
         EXPECT_LE(rect[0] + rect[2], texture.width) << name;  // 4-bit: width units are texels
         EXPECT_LE(rect[1] + rect[3], texture.height) << name;
-        if (entry.contains("clut") && !texture.cluts.empty())
+        if (entry.contains("clut") && !texture.cluts.empty()) {
             EXPECT_LT(entry.at("clut").get<size_t>(), texture.cluts.size()) << name;
+        }
     }
 }
 

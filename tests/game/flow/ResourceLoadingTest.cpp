@@ -183,7 +183,7 @@ TEST_F(ResourceLoadingTest, GoingAToBToAKeepsWhatBothUseAndReadsItOnce) {
         << "the shared wood stays; nothing of the house is read";
     EXPECT_EQ(useCount(game(), "korum_wood.tim"), 1);
     for (const std::string& name : kHouseTextures)
-        if (name != "korum_wood.tim") EXPECT_EQ(useCount(game(), name.c_str()), -100) << name << " evicted";
+        if (name != "korum_wood.tim") { EXPECT_EQ(useCount(game(), name.c_str()), -100) << name << " evicted"; }
     EXPECT_EQ(game().resourceCache.textures.at(hashName("korum_wood.tim")).texture.tpage, wood.tpage);
 
     load("korum");

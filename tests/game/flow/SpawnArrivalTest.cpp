@@ -72,9 +72,10 @@ TEST_P(SpawnArrivalTest, TheCameraSeesHerBackAndUpWalksHerIntoTheRoom) {
         ASSERT_EQ(game().level.id, StringHash(levelName)) << "Up took her out of the level";
         const Flat walked = minus(flat(player.position), start);
         EXPECT_GT(dot(walked, facing), 512) << "Up walks her the way she faced on arrival";
-        if (exitBefore < kBesideAnExit)
+        if (exitBefore < kBesideAnExit) {
             EXPECT_GT(distanceToNearestExit(game().level, flat(player.position)), exitBefore)
                 << "away from the door she came through";
+        }
     }
 }
 

@@ -247,7 +247,7 @@ TEST_F(BindingsFileFixture, StartUpFallsBackToTheDefaultsWhenTheFileFails) {
             std::string reported = reports[0];
             for (size_t at; (at = reported.find(path.string())) != std::string::npos;)
                 reported.replace(at, path.string().size(), "{path}");
-            if (c.reported != "*") EXPECT_EQ(reported.substr(0, c.reported.size()), c.reported) << c.what;
+            if (c.reported != "*") { EXPECT_EQ(reported.substr(0, c.reported.size()), c.reported) << c.what; }
             EXPECT_FALSE(reported.empty()) << c.what;
         }
 

@@ -147,7 +147,7 @@ TEST_F(EggCutscenesTest, TwoEggsLaidStartTheFinalCutsceneOnceAfterTheSecondLay) 
     for (int i = 0; i < 300 && Game::isActionListPlaying("lay_egg"); ++i) {
         harness.step();
         bothLaidWhileLaying |= game().laidEggs.size() == 2 && Game::isActionListPlaying("lay_egg");
-        if (Game::isActionListPlaying("lay_egg")) EXPECT_FALSE(Game::isActionListPlaying("final_cutscene"));
+        if (Game::isActionListPlaying("lay_egg")) { EXPECT_FALSE(Game::isActionListPlaying("final_cutscene")); }
     }
     EXPECT_TRUE(bothLaidWhileLaying);
     harness.step();

@@ -34,7 +34,7 @@ protected:
         int frames = 0;
         for (; frames < 200 && Game::isActionListPlaying("transform"); ++frames) {
             harness.step();
-            if (Game::isActionListPlaying("transform")) EXPECT_FALSE(game().playerControl);
+            if (Game::isActionListPlaying("transform")) { EXPECT_FALSE(game().playerControl); }
             deepest = std::min(deepest, fogDepthOffset);
         }
         return frames;

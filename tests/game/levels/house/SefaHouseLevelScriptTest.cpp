@@ -248,8 +248,8 @@ TEST_F(DeskTest, CrossAtTheDeskByFacing) {
         atDesk(c.yaw);
         harness.press("Cross");
         harness.step();
-        if (c.list && std::string(c.list) != "notification") EXPECT_TRUE(Game::isActionListPlaying(c.list));
-        if (!c.list) EXPECT_TRUE(playingActionLists.empty());
+        if (c.list && std::string(c.list) != "notification") { EXPECT_TRUE(Game::isActionListPlaying(c.list)); }
+        if (!c.list) { EXPECT_TRUE(playingActionLists.empty()); }
         EXPECT_EQ(played("kv_muri.") + played("kv_cursor_error."), c.refused ? 1u : 0u);
         EXPECT_FALSE(g.playerControl);
         g.player.atDesk = 0;

@@ -11,19 +11,17 @@
 
 namespace {
 
-// Dream switch-ons of the whole run: the second always shows the last
-// frame, the fourth the frame or the kalimba picture; after that, chance
-// decides.
-uint32_t tvTurnOnCount = 0;
-bool tvFirstRun = true;
-
 constexpr uint32_t kQuarterOfDraws = 0x1FFFFFFF;
 constexpr uint32_t kEighthOfDraws = 0x0FFFFFFF;
 
 enum class Picture { Plain, Frame, Kalimba };
 
-// Steps the game's random state twice and picks the dream picture.
-Picture chooseDreamPicture(bool& showsFrame) {
+// Steps the game's random state twice and picks the dream picture; the
+// switch-on count and first-run flag are the program's (Game's), so a level
+// change keeps them.
+Picture chooseDreamPicture(Game& g, bool& showsFrame) {
+    uint32_t& tvTurnOnCount = g.tvTurnOnCount;
+    bool& tvFirstRun = g.tvFirstRun;
     const uint32_t n = ++tvTurnOnCount;
     nextRandom();
     const uint32_t s1 = randomState;
@@ -55,7 +53,7 @@ void SefaHouseLevelScript::playTurnTVCutscene(bool on) {
 
     bool kalimbaPicture = false;
     if (on && g.isDreaming) {
-        switch (chooseDreamPicture(tvShowsFrame)) {
+        switch (chooseDreamPicture(g, tvShowsFrame)) {
             case Picture::Frame:
                 g.level.showObject(hashName("TVScreenFake"), "TVScreenFake");
                 g.level.hideObject(hashName("TVScreen"), "TVScreen");

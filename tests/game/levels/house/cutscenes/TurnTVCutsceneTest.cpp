@@ -134,4 +134,27 @@ TEST_F(TurnTVTest, ANewRequestReplacesTheOneStillPlaying) {
     EXPECT_FALSE(house->tvOn);
 }
 
+// The run's switch-on count belongs to the game: a second game in one
+// process (as the tests make them) starts its own run, so its second dream
+// switch-on shows the frame again.
+TEST(TurnTVRun, EachGameCountsItsOwnDreamSwitchOns) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first game" : "second game");
+        GameHarness harness;
+        ASSERT_TRUE(harness.startInLevel("korum"));
+        harness.step(2);
+        SefaHouseLevelScript* house = SefaHouseLevelScript::of(harness.game());
+        ASSERT_NE(house, nullptr);
+        harness.game().isDreaming = true;
+        // From this state neither switch-on's own draw shows the frame.
+        randomState = 102907981u;
+        house->playTurnTVCutscene(true);
+        house->turnTVOff();
+        house->playTurnTVCutscene(true);
+        EXPECT_TRUE(house->tvShowsFrame);
+        house->turnTVOff();
+        Game::clearActionLists();
+    }
+}
+
 }  // namespace
