@@ -1,6 +1,8 @@
 // Frames of GPU packets from 1k to 64k triangles (a game frame draws about
 // 5k): seven in eight are textured gouraud triangles, the rest sprites (two
-// triangles each), in 16 runs between draw-mode changes. Measures the CPU
+// triangles each), in 16 runs between draw-mode changes; and a frame like the
+// snow world's, whose 2k triangles come in 512 short runs, opaque and
+// semi-transparent in turn, where what costs is the runs. Measures the CPU
 // time to decode and batch a frame (no OpenGL), and to decode, batch and
 // submit it to OpenGL on the calling thread, with the number of draw calls
 // per frame; the cost should grow with the triangles and no faster. Runs
@@ -23,6 +25,7 @@
 
 namespace {
 
+// Runs between draw-mode changes in the frames of growing size.
 constexpr int kStateChanges = 16;
 
 constexpr uint32_t xy(int x, int y) { return (uint32_t(uint16_t(y)) << 16) | uint16_t(x); }
@@ -31,8 +34,8 @@ constexpr uint32_t uv(int u, int v, uint16_t high) { return (uint32_t(high) << 1
 // The frame's packets in one arena, linked in drawing order.
 class Frame {
 public:
-    // A frame of `triangleCount` triangles, sprites included.
-    explicit Frame(int triangleCount) {
+    // A frame of `triangleCount` triangles, sprites included, in `runs` runs.
+    Frame(int triangleCount, int runs) {
         const int spriteCount = triangleCount / 16;
         const int polygonCount = triangleCount - 2 * spriteCount;
         uint32_t seed = 12345;
@@ -42,18 +45,18 @@ public:
         };
         // Each run between draw-mode changes draws from its own texture page,
         // alternating opaque and semi-transparent runs.
-        for (int run = 0; run < kStateChanges; ++run) {
+        for (int run = 0; run < runs; ++run) {
             const uint16_t page = uint16_t(5 | ((run % 4) << 5) | (1 << 7) | 0x200);
             const bool semi = run % 2 == 1;
             add({0xE1000000u | page});
-            const int triangles = polygonCount * (run + 1) / kStateChanges - polygonCount * run / kStateChanges;
+            const int triangles = polygonCount * (run + 1) / runs - polygonCount * run / runs;
             for (int i = 0; i < triangles; ++i) {
                 const int x = random(300), y = random(220);
                 const uint32_t cmd = (semi ? 0x36000000u : 0x34000000u);
                 add({cmd | 0x808080, xy(x, y), uv(0, 0, 0x7C00), 0x606060, xy(x + 16, y + 2), uv(32, 0, page),
                      0xA0A0A0, xy(x + 4, y + 18), uv(0, 32, 0)});
             }
-            const int sprites = spriteCount * (run + 1) / kStateChanges - spriteCount * run / kStateChanges;
+            const int sprites = spriteCount * (run + 1) / runs - spriteCount * run / runs;
             for (int i = 0; i < sprites; ++i) {
                 add({(semi ? 0x7E000000u : 0x7C000000u) | 0x808080, xy(random(304), random(224)), uv(0, 0, 0x7C00)});
             }
@@ -84,7 +87,7 @@ private:
 // Decoding and batching without OpenGL: the triangles a frame produces go
 // into a vertex batch as the back end's do, and a full batch is emptied.
 void BM_DecodeAndBatchFrame(benchmark::State& state) {
-    Frame frame(int(state.range(0)));
+    Frame frame(int(state.range(0)), kStateChanges);
     BatchingSink sink;
     GpuCommandDecoder decoder{sink};
     for (auto _ : state) {
@@ -148,7 +151,7 @@ void BM_RenderFrame(benchmark::State& state) {
     for (size_t i = 0; i < table.size(); ++i) table[i] = uint16_t(0x8000 * (i % 3 == 0) + i * 123);
     gpu->uploadToVram(table, {0, 496, 256, 1});
 
-    Frame frame(int(state.range(0)));
+    Frame frame(int(state.range(0)), int(state.range(2)));
     realDrawArrays = glad_glDrawArrays;
     glad_glDrawArrays = countingDrawArrays;
     forwardDraws = state.range(1) != 0;
@@ -171,10 +174,13 @@ void BM_RenderFrame(benchmark::State& state) {
     state.counters["draw_calls"] = double(drawCalls) / double(state.iterations());
 }
 // Arguments: the frame's triangles; draws 1: the whole submission, 0:
-// everything but the driver's work on the draw calls themselves.
+// everything but the driver's work on the draw calls themselves; the runs
+// between draw-mode changes.
 BENCHMARK(BM_RenderFrame)
     ->Unit(benchmark::kMicrosecond)
-    ->ArgNames({"triangles", "draws"})
-    ->ArgsProduct({benchmark::CreateRange(1 << 10, 1 << 16, 2), {1, 0}});
+    ->ArgNames({"triangles", "draws", "runs"})
+    ->ArgsProduct({benchmark::CreateRange(1 << 10, 1 << 16, 2), {1, 0}, {kStateChanges}})
+    ->Args({2048, 1, 512})
+    ->Args({2048, 0, 512});
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The longest tick of each level switch of a run, on the real game headless
 // with the demo data: from the title into the house (the run's first song),
 // out to each world and back. A tick is one pass of the main loop as the
-// program runs it (the game's frame, the GPU's compose, the sound and music
-// updates); each switch is timed from the request until its level has played
+// program runs it (the game's frame, the GPU's compose with every batch handed
+// to OpenGL and rasterized, the sound and music updates); each switch is timed from the request until its level has played
 // for two seconds, which covers the level load, the fade-in and the song
 // that loads a few frames in. Every switch happens once per run, in order, so
 // the figures are a run's own: run the program several times for medians.
@@ -37,6 +37,9 @@ GameHarness& harness() {
         setenv("ALSOFT_DRIVERS", "null", 0);
         auto made = std::make_unique<GameHarness>();
         made->echo = false;
+        // The harness spares tests the GL work of their frames; a tick as
+        // the program runs it draws them.
+        made->drawPixels();
         made->startAtMenu();
         return made;
     }();

@@ -2,10 +2,12 @@
 // (the first level load), and every switch between two levels that the
 // doors or the debug menu's level page make. Each is timed on the wall clock
 // from the switch asked for to the first frame of play in the new level,
-// frames run back to back: the fades' frames, the unload, the load of what
-// the new level does not share with the old one and its start. On screen
-// the fades last their frames at 60 Hz besides; the longest single frame is
-// the hitch a player would see.
+// frames run back to back as the program runs them: the game's frame, the
+// GPU's compose with every batch handed to OpenGL and rasterized, and the
+// sound and music updates; over the fades' frames, the unload, the load of
+// what the new level does not share with the old one and its start. On
+// screen the fades last their frames at 60 Hz besides; the longest single
+// frame is the hitch a player would see.
 #include "HeadlessGame.h"
 
 #include <benchmark/benchmark.h>
@@ -20,19 +22,28 @@ using Clock = std::chrono::steady_clock;
 
 // Runs frames from the switch to play in `level`; the longest frame in
 // milliseconds, negative when play did not come back. Counts the frames.
-double switchAndPlay(Game& game, const char* level, int& frames) {
+double switchAndPlay(GameHarness& harness, const char* level, int& frames) {
+    Game& game = harness.game();
     double longest = 0;
-    game.switchLevel(StringHash(level), StringHash(), false);
+    harness.capturing([&] { game.switchLevel(StringHash(level), StringHash(), false); });
     for (int i = 0; i < 2000; ++i) {
         if (game.gameState == GameState::Gameplay && game.level.id == StringHash(level)) {
             frames = i;
             return longest;
         }
         const Clock::time_point start = Clock::now();
-        headless::runFrame(game);
+        harness.step();
         longest = std::max(longest, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     return -1;
+}
+
+// A game that draws its frames: the harness spares tests the GL work of
+// them unless asked, and a switch as the program runs it does that work.
+GameHarness* drawingHarness() {
+    GameHarness* harness = headless::newHarness();
+    harness->drawPixels();
+    return harness;
 }
 
 // The title's start into the house, in a game just started each time.
@@ -41,14 +52,14 @@ void BM_TitleToHouse(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<GameHarness> harness(headless::newHarness());
+        std::unique_ptr<GameHarness> harness(drawingHarness());
         if (!harness->startAtMenu()) {
             state.SkipWithError("the title did not start");
             break;
         }
         state.ResumeTiming();
         double frame = 0;
-        harness->capturing([&] { frame = switchAndPlay(harness->game(), "korum", frames); });
+        frame = switchAndPlay(*harness, "korum", frames);
         state.PauseTiming();
         if (frame < 0) {
             state.SkipWithError("the house did not start");
@@ -65,7 +76,7 @@ BENCHMARK(BM_TitleToHouse)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRea
 
 GameHarness& sharedHarness() {
     static std::unique_ptr<GameHarness> harness = [] {
-        std::unique_ptr<GameHarness> h(headless::newHarness());
+        std::unique_ptr<GameHarness> h(drawingHarness());
         h->startAtMenu();
         return h;
     }();
@@ -86,7 +97,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
         headless::playOut(harness);
         state.ResumeTiming();
         double frame = 0;
-        harness.capturing([&] { frame = switchAndPlay(game, to, frames); });
+        frame = switchAndPlay(harness, to, frames);
         if (frame < 0) {
             state.SkipWithError("the new level did not start");
             break;

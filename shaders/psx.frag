@@ -4,21 +4,23 @@
 // video memory is a 15-bit colour with the mask bit in alpha (0 or 1).
 //
 // Per-texel semi-transparency. GL blending is one equation per draw call,
-// switched on for a run of semi-transparent primitives; on the console only
-// texels whose bit 15 is set blend, the others of the same primitive stay
-// opaque. So the back end draws a run of semi-transparent primitives that
-// samples textures twice from the same vertices, telling this shader which
-// fragments to keep (u_semiPass):
-//   0  all fragments (opaque runs)
-//   1  only opaque fragments: texels without bit 15; blending off
-//   2  only blending fragments: texels with bit 15 and every fragment of an
+// switched on for semi-transparent primitives; on the console only texels
+// whose bit 15 is set blend, the others of the same primitive stay opaque.
+// So the back end draws a semi-transparent primitive that samples a texture
+// twice from the same vertices, telling this shader which fragments to keep
+// (u_semiPass):
+//   0  the solid draw, blending off: every fragment of an opaque primitive;
+//      of a semi-transparent one (marked by the back end, v_solidPartOnly)
+//      only the texels without bit 15
+//   1  only blending fragments: texels with bit 15 and every fragment of an
 //      untextured primitive; blending on
-//   3  as 2, for the second draw of mode 0 with mask checking (below)
+//   2  as 1, for the second draw of mode 0 with mask checking (below)
 // The fragment depth is the primitive's place in the frame (later is deeper,
-// a fill or the start of a frame resets it to 0), and the second draw of a
-// two-part run passes only where its depth is greater than what is stored:
-// a blending texel is not laid over a pixel a later primitive of the same
-// run drew in the first draw.
+// a fill or the start of a frame resets it to 0). The solid draw of a run of
+// primitives comes first and writes every depth; the blending draws after it
+// pass only where their depth is greater than what is stored, so a blending
+// fragment is never laid over a pixel that a later primitive covered, and
+// blends over what the primitives before it left there.
 //
 // Mask checking (u_maskCheck) is done by blending on the destination alpha,
 // the mask bit of the pixel underneath: with factors 1 - Da on the fragment
@@ -36,6 +38,7 @@
 noperspective in vec3 v_colour;
 noperspective in vec2 v_texcoord;
 flat in int v_mode;
+flat in int v_solidPartOnly;
 flat in ivec2 v_clut;
 flat in float v_depth;
 
@@ -103,10 +106,10 @@ void main() {
         rgb = dither ? clamp((product >> 4) + ditherOffset, 0, 255) >> 3 : min(product >> 7, 31);
     }
 
-    if (u_semiPass == 1 && blends) discard;
-    if (u_semiPass >= 2) {
+    if (u_semiPass == 0 && v_solidPartOnly != 0 && blends) discard;
+    if (u_semiPass >= 1) {
         if (!blends) discard;
-        if (u_semiPass == 3) {
+        if (u_semiPass == 2) {
             fragColor = vec4(1.0, 1.0, 1.0, float(maskBit));
             gl_FragDepth = v_depth;
             return;

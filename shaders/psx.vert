@@ -14,6 +14,7 @@ uniform vec2 u_vertexOffsets;
 noperspective out vec3 v_colour;
 noperspective out vec2 v_texcoord;
 flat out int v_mode;
+flat out int v_solidPartOnly;
 flat out ivec2 v_clut;
 flat out float v_depth;
 
@@ -23,6 +24,8 @@ void main() {
     v_colour = vec3(float(a_colour & 0xFFu), float((a_colour >> 8) & 0xFFu), float((a_colour >> 16) & 0xFFu));
     v_texcoord = vec2(a_texcoord);
     v_mode = int(a_mode & 0xFFFFu);
+    // The back end's mark above the mode word (GpuVertex::solidPartOnly).
+    v_solidPartOnly = int(a_mode >> 16u);
     v_clut = ivec2(int(a_clut & 63u) * 16, int((a_clut >> 6) & 511u));
     v_depth = a_depth;
 }

@@ -16,7 +16,9 @@ struct GpuVertex {
     uint32_t clut = 0;
     // 0x8000 untextured, 0x8200 untextured and dithered, else a texture-page word.
     uint16_t mode = 0;
-    uint16_t unused = 0;
+    // Written by the back end: 1 for a semi-transparent primitive's copy in
+    // the draw without blending, which keeps only its texels that do not blend.
+    uint16_t solidPartOnly = 0;
     // Texel coordinates within the page, not wrapped.
     uint32_t u = 0, v = 0;
 

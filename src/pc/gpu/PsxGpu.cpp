@@ -25,7 +25,7 @@ namespace {
 
 // A fragment's depth is its primitive's place in the frame: later primitives
 // lie deeper, and a fill or the start of a frame resets video memory to 0.
-// Only the second draw of a two-part semi-transparent run tests it (psx.frag).
+// Only the blending draws of semi-transparent primitives test it (psx.frag).
 constexpr float kDepthUnit = 1.0f / 16777216.0f;
 constexpr int32_t kLastOrderedPrimitive = (1 << 24) - 2;
 
@@ -150,8 +150,10 @@ void PsxGpu::init() {
     glUniform4i(texWindowLocation, textureWindow.andU, textureWindow.andV, textureWindow.orU, textureWindow.orV);
     glUniform1i(forceSetStpLocation, 0);
     glUniform1i(maskCheckLocation, 0);
-    glUniform1i(semiPassLocation, GLint(SemiPass::All));
+    glUniform1i(semiPassLocation, GLint(SemiPass::Solid));
+    lastPass = SemiPass::Solid;
     glUniform1i(semiModeLocation, 0);
+    semiModeSet = 0;
     glUniform2f(vertexOffsetsLocation, 0, 0);
 
     blendMode = -1;
@@ -169,8 +171,9 @@ void PsxGpu::chain(Fragment* list) {
 void PsxGpu::renderFrame() {
     glUseProgram(program);
     glUniform1i(vramTexLocation, 0);
-    glUniform1i(semiPassLocation, GLint(SemiPass::All));
-    lastPass = SemiPass::All;
+    glUniform1i(semiPassLocation, GLint(SemiPass::Solid));
+    lastPass = SemiPass::Solid;
+    frameDrawCalls = 0;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, vramTexture[1 - bufferIndex]);
     glViewport(0, 0, vramWidth, vramHeight);
@@ -181,10 +184,11 @@ void PsxGpu::renderFrame() {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The console draws without any depth test: every primitive covers what
     // came before it, in chain order. The test stays on (with the function
-    // GL_ALWAYS for everything but the second draw of a two-part
-    // semi-transparent run, which must not blend twice over its own first
-    // part) because that run needs each fragment's primitive order; clearing
-    // the whole depth buffer once a frame is what keeps that order per frame.
+    // GL_ALWAYS for everything but the blending draws of semi-transparent
+    // primitives, which come after the solid draw of the primitives around
+    // them and must not blend over what a later one covered) because those
+    // draws need each fragment's primitive order; clearing the whole depth
+    // buffer once a frame is what keeps that order per frame.
     glEnable(GL_DEPTH_TEST);
 
     // Depth orders the primitives of this frame only.
@@ -215,6 +219,7 @@ void PsxGpu::renderFrame() {
     }
 
     flush();
+    lastFrameDrawCalls = frameDrawCalls;
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     // Hands the frame's draws to the driver now. A window's swap does this
@@ -283,33 +288,49 @@ void PsxGpu::executeCommand(const Fragment* fragment) {
     decoder.execute(*fragment);
 }
 
+// A software GL stores a copy of its whole pipeline state (tens of kilobytes)
+// each time a draw follows a change of blending, depth test or uniforms, so a
+// scene that interleaves opaque and semi-transparent primitives paid that
+// copy twice or three times per primitive run (some 750 a frame in the snow
+// world, a hundred milliseconds on the first frames). So, unless the mask is
+// checked or draws must be visible to later sampling, a flush draws all that
+// gathered since the last one in few calls: first everything without
+// blending in chain order (opaque primitives, and the texels of
+// semi-transparent ones that do not blend) and then each run of
+// semi-transparent primitives with one blend mode, in chain order, tested
+// against the depth of the primitives after them. What lands in video memory
+// is what drawing every primitive in turn leaves: a pixel keeps the last
+// solid fragment drawn on it, and the blending fragments of the primitives
+// after that one, in their order; a checked mask, whose bits an earlier
+// primitive's blending texels may set, keeps the order primitive by
+// primitive.
 void PsxGpu::flush() {
-    if (batch.empty()) return;
-    if (!submitsDraws) {
-        batch.clear();
-        return;
+    if (solid.empty() && blended.empty()) return;
+    if (submitsDraws) {
+        glBindVertexArray(vertexArray);
+        if (!solid.empty()) {
+            const int32_t first = vertexBuffer.append(solid.data(), solid.size());
+            draw(SemiPass::Solid, maskCheck ? &kOpaqueChecked : nullptr, GL_ALWAYS, first, solid.size());
+        }
+        if (!blended.empty()) {
+            const int32_t first = vertexBuffer.append(blended.data(), blended.size());
+            for (const BlendRun& run : blendRuns) {
+                const int32_t mode = std::max(run.mode, 0);
+                setSemiMode(mode);
+                draw(SemiPass::Blending, maskCheck ? &kSemiTransparentChecked[mode] : &kSemiTransparent[mode],
+                     GL_GREATER, first + run.first, run.count);
+                if (maskCheck && mode == 0)
+                    draw(SemiPass::RestoreMasked, &kRestoreMasked, GL_GEQUAL, first + run.first, run.count);
+            }
+        }
     }
-    batchFirstVertex = vertexBuffer.append(batch.data(), batch.size());
-    glBindVertexArray(vertexArray);
-    const GpuBlendState* opaque = maskCheck ? &kOpaqueChecked : nullptr;
-    if (!blendEnabled) {
-        drawBatch(SemiPass::All, opaque, GL_ALWAYS);
-    } else {
-        // Texels without their semi-transparency bit stay opaque: a textured
-        // run is drawn in two parts (psx.frag), the second kept off what later
-        // primitives of the run drew in the first.
-        const bool twoParts = batch.hasTextured();
-        if (twoParts) drawBatch(SemiPass::Opaque, opaque, GL_ALWAYS);
-        const int32_t mode = std::max(blendMode, 0);
-        drawBatch(SemiPass::SemiTransparent, maskCheck ? &kSemiTransparentChecked[mode] : &kSemiTransparent[mode],
-                  twoParts ? GL_GREATER : GL_ALWAYS);
-        if (maskCheck && mode == 0) drawBatch(SemiPass::RestoreMasked, &kRestoreMasked, GL_GEQUAL);
-    }
-    batch.clear();
-    if (syncAfterDraw) syncVram();
+    solid.clear();
+    blended.clear();
+    blendRuns.clear();
+    if (submitsDraws && syncAfterDraw) syncVram();
 }
 
-void PsxGpu::drawBatch(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc) {
+void PsxGpu::draw(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc, int32_t first, int32_t count) {
     if (pass != lastPass) {
         glUniform1i(semiPassLocation, GLint(pass));
         lastPass = pass;
@@ -324,7 +345,14 @@ void PsxGpu::drawBatch(SemiPass pass, const GpuBlendState* blend, GLenum depthFu
     }
     glDepthFunc(depthFunc);
     glDepthMask(GL_TRUE);
-    glDrawArrays(GL_TRIANGLES, batchFirstVertex, batch.size());
+    glDrawArrays(GL_TRIANGLES, first, count);
+    ++frameDrawCalls;
+}
+
+void PsxGpu::setSemiMode(int32_t mode) {
+    if (mode == semiModeSet) return;
+    glUniform1i(semiModeLocation, mode);
+    semiModeSet = mode;
 }
 
 void PsxGpu::syncVram() {
@@ -342,10 +370,10 @@ void PsxGpu::syncVram() {
 void PsxGpu::setBlendMode(uint16_t word) {
     const int32_t mode = int32_t(gp0::DrawModeWord{word}.semiTransparencyMode());
     if (mode == blendMode) return;
-    // Opaque primitives waiting in the batch do not care about the mode.
-    if (blendEnabled) flush();
+    // Opaque primitives waiting in the batch do not care about the mode;
+    // semi-transparent ones that follow start a run of their own.
+    if (blendEnabled && !gathersBlending()) flush();
     blendMode = mode;
-    glUniform1i(semiModeLocation, mode);
 }
 
 void PsxGpu::resetDrawOffset() { setDrawOffset(0, displayTop(bufferIndex)); }
@@ -357,7 +385,7 @@ void PsxGpu::setDrawMode(uint16_t mode) {
 
 void PsxGpu::setSemiTransparent(bool on) {
     if (on == blendEnabled) return;
-    flush();
+    if (!gathersBlending()) flush();
     blendEnabled = on;
 }
 
@@ -371,7 +399,8 @@ void PsxGpu::setTextureWindow(const gp0::TextureWindow& window) {
 void PsxGpu::setDrawArea(const DrawArea& area) {
     flush();
     drawArea = area;
-    batch.setClip(drawArea, drawOffsetX, drawOffsetY);
+    solid.setClip(drawArea, drawOffsetX, drawOffsetY);
+    blended.setClip(drawArea, drawOffsetX, drawOffsetY);
     applyScissor();
 }
 
@@ -379,7 +408,8 @@ void PsxGpu::setDrawOffset(int32_t x, int32_t y) {
     flush();
     drawOffsetX = x;
     drawOffsetY = y;
-    batch.setClip(drawArea, drawOffsetX, drawOffsetY);
+    solid.setClip(drawArea, drawOffsetX, drawOffsetY);
+    blended.setClip(drawArea, drawOffsetX, drawOffsetY);
     glUniform2f(vertexOffsetsLocation, float(x), float(y));
 }
 
@@ -430,6 +460,14 @@ void PsxGpu::copy(const VramCopy& c) {
 }
 
 void PsxGpu::pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c) {
-    if (!batch.hasRoomForTriangle()) flush();
-    batch.pushTriangle(a, b, c, primitiveDepth);
+    if (!solid.hasRoomForTriangle() || !blended.hasRoomForTriangle()) flush();
+    if (!blendEnabled) {
+        solid.pushTriangle(a, b, c, primitiveDepth);
+        return;
+    }
+    if (!blended.pushTriangle(a, b, c, primitiveDepth)) return;
+    // Its texels without the semi-transparency bit are drawn without blending.
+    if ((a.mode & gp0::DrawModeWord::kUntextured) == 0) solid.pushTriangle(a, b, c, primitiveDepth, true);
+    if (blendRuns.empty() || blendRuns.back().mode != blendMode) blendRuns.push_back({blended.size() - 3, 0, blendMode});
+    blendRuns.back().count += 3;
 }

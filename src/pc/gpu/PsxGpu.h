@@ -98,8 +98,10 @@ public:
     bool uploadToVram(eastl::span<const uint16_t> pixels, const VramRect& rect);
 
     void executeCommand(const Fragment* fragment);
-    // Draws and empties the batch.
+    // Draws and empties the batches.
     void flush();
+    // Draw calls the last renderFrame handed to GL.
+    int32_t drawCallsLastFrame() const { return lastFrameDrawCalls; }
     // The vertex buffer the batches are streamed into.
     const StreamedVertexBuffer& vertexStream() const { return vertexBuffer; }
     // Copies the draw target whole into the sampling copy.
@@ -121,28 +123,44 @@ public:
     void pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c) override;
 
 private:
-    // Which texels a draw of a semi-transparent batch writes (see psx.frag).
-    enum class SemiPass : GLint { All = 0, Opaque = 1, SemiTransparent = 2, RestoreMasked = 3 };
+    // Which fragments a draw writes (see psx.frag).
+    enum class SemiPass : GLint { Solid = 0, Blending = 1, RestoreMasked = 2 };
+    // Semi-transparent triangles of the blended batch that share a blend mode.
+    struct BlendRun {
+        int32_t first = 0;
+        int32_t count = 0;
+        int32_t mode = 0;
+    };
 
     GLuint drawTarget() const { return vramFramebuffer[bufferIndex]; }
     GLuint samplingCopy() const { return vramFramebuffer[1 - bufferIndex]; }
     void applyScissor();
-    // One draw call of the batch; no blend state means blending off.
-    void drawBatch(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc);
+    // Whether the solid and the blending draws of semi-transparent
+    // primitives may be gathered across opaque ones (see flush()).
+    bool gathersBlending() const { return !maskCheck && !syncAfterDraw; }
+    // One draw call; no blend state means blending off.
+    void draw(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc, int32_t first, int32_t count);
+    void setSemiMode(int32_t mode);
 
     GpuCommandDecoder decoder{*this};
-    VertexBatch batch;
+    // What is drawn without blending: opaque primitives, and the texels of
+    // semi-transparent ones that do not blend.
+    VertexBatch solid;
+    // What is blended: semi-transparent primitives, in runs by blend mode.
+    VertexBatch blended;
+    eastl::vector<BlendRun> blendRuns;
     GlVertexArray vertexArray;
     StreamedVertexBuffer vertexBuffer;
-    // Where the batch being drawn starts in the vertex buffer.
-    int32_t batchFirstVertex = 0;
+    int32_t frameDrawCalls = 0;
+    int32_t lastFrameDrawCalls = 0;
     DrawArea drawArea;
     int32_t drawOffsetX = 0;
     int32_t drawOffsetY = 0;
     float primitiveDepth = 0.0f;
     int32_t blendMode = -1;
     gp0::TextureWindow textureWindow;
-    SemiPass lastPass = SemiPass::All;
+    SemiPass lastPass = SemiPass::Solid;
+    int32_t semiModeSet = 0;
     std::chrono::steady_clock::time_point startTime{};
 
     GLint vertexOffsetsLocation = -1;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-bool VertexBatch::pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, float depth) {
+bool VertexBatch::pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, float depth,
+                               bool solidPartOnly) {
     const int32_t minX = std::min({a.x, b.x, c.x}) + offsetX, maxX = std::max({a.x, b.x, c.x}) + offsetX;
     const int32_t minY = std::min({a.y, b.y, c.y}) + offsetY, maxY = std::max({a.y, b.y, c.y}) + offsetY;
     if (minX > area.right || maxX < area.left || minY > area.bottom || maxY < area.top) return false;
@@ -11,6 +12,7 @@ bool VertexBatch::pushTriangle(const GpuVertex& a, const GpuVertex& b, const Gpu
     out[1] = b;
     out[2] = c;
     out[0].depth = out[1].depth = out[2].depth = depth;
+    out[0].solidPartOnly = out[1].solidPartOnly = out[2].solidPartOnly = solidPartOnly ? 1 : 0;
     count += 3;
     textured |= (a.mode & gp0::DrawModeWord::kUntextured) == 0;
     return true;

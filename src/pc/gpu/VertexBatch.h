@@ -31,10 +31,12 @@ public:
         offsetY = drawOffsetY;
     }
 
-    // Appends a triangle with the given depth unless its bounding box, moved
-    // by the drawing offset, misses the draw area; the caller makes room
-    // first. Returns whether it was kept.
-    bool pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, float depth);
+    // Appends a triangle with the given depth (and the back end's mark for
+    // the solid part of a semi-transparent primitive) unless its bounding
+    // box, moved by the drawing offset, misses the draw area; the caller
+    // makes room first. Returns whether it was kept.
+    bool pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, float depth,
+                      bool solidPartOnly = false);
     void clear() {
         count = 0;
         textured = false;

@@ -183,3 +183,36 @@ TEST_F(PsxGpuBlend, CheckedTexturedPrimitivesKeepOffMaskedPixelsWithEveryTexel) 
     EXPECT_EQ(row(0, 0, 2), (std::vector<uint16_t>{px(20, 10, 6, 1), px(20, 10, 6, 1)}));
     EXPECT_EQ(row(0, 1, 2), (std::vector<uint16_t>{px(2, 4, 6), px(28, 14, 30, 1)}));
 }
+
+TEST_F(PsxGpuBlend, SemiTransparentPrimitivesAmongOpaqueOnesLandInChainOrderFromFewDrawCalls) {
+    // Semi-transparent and opaque primitives in turn, overlapping, with a
+    // change of blend mode: the picture is that of drawing them one by one.
+    // Unchecked, all of it takes one solid draw and one per blend mode; a
+    // checked mask, whose bits the blending texels set, keeps them in order
+    // primitive by primitive.
+    const uint16_t blended = px(4, 4, 4, 1), opaque = px(9, 9, 9);
+    ASSERT_TRUE(upload({blended, blended, blended, blended, opaque, opaque, opaque, opaque}, 64, 0, 8, 1));
+    const uint16_t added = px(14, 14, 14, 1), bg = px(10, 10, 10);
+    const struct {
+        uint32_t mask;
+        std::vector<uint16_t> expected;
+        int drawCalls;
+    } cases[] = {
+        {0xE6000000, {added, added, opaque, px(11, 11, 11), bg, px(0, 1, 2), px(0, 1, 2), bg}, 3},
+        {0xE6000002, {added, added, added, added, bg, px(0, 1, 2), px(0, 1, 2), bg}, 6},
+    };
+    for (const auto& c : cases) {
+        frameInVram({background(10, 10, 10),
+                     {c.mask},
+                     {drawMode(page(64, 0, 2, 1))},
+                     {0x67000000, xy(0, 0), uv(0, 0), xy(4, 1)},             // adds its texels
+                     {0x65000000, xy(2, 0), uv(4, 0), xy(4, 1)},             // opaque over half of it
+                     {0x62000000 | colour5(2, 2, 2), xy(3, 0), xy(2, 1)},    // adds over the opaque one
+                     {0x60000000 | colour5(1, 2, 3), xy(5, 0), xy(2, 1)},    // opaque
+                     semiMode(2),
+                     {0x62000000 | colour5(1, 1, 1), xy(4, 0), xy(3, 1)},    // subtracts
+                     {0xE6000000}});
+        EXPECT_EQ(row(0, 0, 8), c.expected) << "mask word " << std::hex << c.mask;
+        EXPECT_EQ(gpu.drawCallsLastFrame(), c.drawCalls) << "mask word " << std::hex << c.mask;
+    }
+}
