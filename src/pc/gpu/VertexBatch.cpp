@@ -14,6 +14,5 @@ bool VertexBatch::pushTriangle(const GpuVertex& a, const GpuVertex& b, const Gpu
     out[0].depth = out[1].depth = out[2].depth = depth;
     out[0].solidPartOnly = out[1].solidPartOnly = out[2].solidPartOnly = solidPartOnly ? 1 : 0;
     count += 3;
-    textured |= (a.mode & gp0::DrawModeWord::kUntextured) == 0;
     return true;
 }

@@ -1,6 +1,6 @@
-// The triangles waiting to be drawn in one call: fixed-size vertex records
-// collected while the GPU state stays the same. Triangles that lie wholly
-// outside the draw area never enter it.
+// Triangles waiting to be drawn: fixed-size vertex records collected until
+// the GPU's next flush. Triangles that lie wholly outside the draw area never
+// enter it.
 #pragma once
 
 #include "GpuCommandSink.h"
@@ -19,8 +19,6 @@ public:
     bool empty() const { return count == 0; }
     // Room for one more triangle.
     bool hasRoomForTriangle() const { return count + 3 <= kCapacity; }
-    // Whether any triangle of the batch samples a texture.
-    bool hasTextured() const { return textured; }
     const GpuVertex* data() const { return vertices.data(); }
     const GpuVertex& operator[](int32_t i) const { return vertices[size_t(i)]; }
 
@@ -37,15 +35,11 @@ public:
     // makes room first. Returns whether it was kept.
     bool pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, float depth,
                       bool solidPartOnly = false);
-    void clear() {
-        count = 0;
-        textured = false;
-    }
+    void clear() { count = 0; }
 
 private:
     std::vector<GpuVertex> vertices;
     int32_t count = 0;
-    bool textured = false;
     DrawArea area;
     int32_t offsetX = 0;
     int32_t offsetY = 0;

@@ -38,18 +38,19 @@ TEST(VertexBatch, TrianglesWhollyOutsideTheDrawAreaAreDropped) {
     }
 }
 
-TEST(VertexBatch, KeptTrianglesCarryTheirDepthAndTexturedness) {
+TEST(VertexBatch, KeptTrianglesCarryTheirDepthAndTheSolidPartMark) {
     VertexBatch batch;
     batch.setClip({0, 0, 1023, 511}, 0, 0);
     batch.pushTriangle(at(0, 0), at(1, 0), at(0, 1), 0.25f);
-    EXPECT_FALSE(batch.hasTextured());
-    batch.pushTriangle(at(0, 0, 0x0105), at(1, 0, 0x0105), at(0, 1, 0x0105), 0.5f);
-    EXPECT_TRUE(batch.hasTextured());
-    EXPECT_EQ(batch[0].depth, 0.25f);
-    EXPECT_EQ(batch[5].depth, 0.5f);
+    batch.pushTriangle(at(0, 0, 0x0105), at(1, 0, 0x0105), at(0, 1, 0x0105), 0.5f, true);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(batch[i].depth, 0.25f);
+        EXPECT_EQ(batch[i].solidPartOnly, 0);
+        EXPECT_EQ(batch[3 + i].depth, 0.5f);
+        EXPECT_EQ(batch[3 + i].solidPartOnly, 1);
+    }
     batch.clear();
     EXPECT_TRUE(batch.empty());
-    EXPECT_FALSE(batch.hasTextured());
 }
 
 TEST(VertexBatch, HoldsTwentyThousandTriangles) {
