@@ -399,17 +399,20 @@ void PsxGpu::setTextureWindow(const gp0::TextureWindow& window) {
 void PsxGpu::setDrawArea(const DrawArea& area) {
     flush();
     drawArea = area;
+    clipBatches();
+    applyScissor();
+}
+
+void PsxGpu::clipBatches() {
     solid.setClip(drawArea, drawOffsetX, drawOffsetY);
     blended.setClip(drawArea, drawOffsetX, drawOffsetY);
-    applyScissor();
 }
 
 void PsxGpu::setDrawOffset(int32_t x, int32_t y) {
     flush();
     drawOffsetX = x;
     drawOffsetY = y;
-    solid.setClip(drawArea, drawOffsetX, drawOffsetY);
-    blended.setClip(drawArea, drawOffsetX, drawOffsetY);
+    clipBatches();
     glUniform2f(vertexOffsetsLocation, float(x), float(y));
 }
 

@@ -135,6 +135,8 @@ private:
     GLuint drawTarget() const { return vramFramebuffer[bufferIndex]; }
     GLuint samplingCopy() const { return vramFramebuffer[1 - bufferIndex]; }
     void applyScissor();
+    // Both batches test their triangles against the draw area and offset.
+    void clipBatches();
     // Whether the solid and the blending draws of semi-transparent
     // primitives may be gathered across opaque ones (see flush()).
     bool gathersBlending() const { return !maskCheck && !syncAfterDraw; }
