@@ -81,6 +81,16 @@ inline GameHarness* newHarness() {
     return harness;
 }
 
+// A new game as above that hands every batch to GL and rasterizes it, as the
+// program does: the harness spares tests that work unless asked, and what a
+// tick costs or what the driver keeps for the frames is part of what the
+// switch and memory benchmarks measure. Before the harness prepares the game.
+inline GameHarness* newDrawingHarness() {
+    GameHarness* harness = newHarness();
+    harness->drawPixels();
+    return harness;
+}
+
 // Whether the player has the game: in play, no cutscene running.
 inline bool inPlay(Game& game) {
     return game.gameState == GameState::Gameplay && playingActionLists.empty() && game.playerControl;

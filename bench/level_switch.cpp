@@ -1,10 +1,11 @@
 // The longest tick of each level switch of a run, on the real game headless
 // with the demo data: from the title into the house (the run's first song),
 // out to each world and back. A tick is one pass of the main loop as the
-// program runs it (the game's frame, the GPU's compose with every batch handed
-// to OpenGL and rasterized, the sound and music updates); each switch is timed from the request until its level has played
-// for two seconds, which covers the level load, the fade-in and the song
-// that loads a few frames in. Every switch happens once per run, in order, so
+// program runs it (the game's frame, the GPU's compose with every batch
+// handed to OpenGL and rasterized, the sound and music updates); each switch
+// is timed from the request until its level has played for two seconds,
+// which covers the level load, the fade-in and the song that loads a few
+// frames in. Every switch happens once per run, in order, so
 // the figures are a run's own: run the program several times for medians.
 // The game steps at 60 Hz; a tick over two steps (33.3 ms) is a visible stall.
 // Reported per switch: the longest tick in wall time and in the main
@@ -12,13 +13,12 @@
 // (behind the loading screen) and the longest of the first two seconds in
 // play (the fade-in and the song's start), the mean tick, and how many ticks
 // took more than two steps of CPU time.
-#include <GameHarness.h>
+#include "HeadlessGame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
 #include <ctime>
 
@@ -33,13 +33,7 @@ constexpr int kSwitchLimit = 900;
 // mixing on its own thread while the exit unloads the libraries under it.
 GameHarness& harness() {
     static std::unique_ptr<GameHarness> h = [] {
-        setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        auto made = std::make_unique<GameHarness>();
-        made->echo = false;
-        // The harness spares tests the GL work of their frames; a tick as
-        // the program runs it draws them.
-        made->drawPixels();
+        std::unique_ptr<GameHarness> made(headless::newDrawingHarness());
         made->startAtMenu();
         return made;
     }();

@@ -38,28 +38,19 @@ double switchAndPlay(GameHarness& harness, const char* level, int& frames) {
     return -1;
 }
 
-// A game that draws its frames: the harness spares tests the GL work of
-// them unless asked, and a switch as the program runs it does that work.
-GameHarness* drawingHarness() {
-    GameHarness* harness = headless::newHarness();
-    harness->drawPixels();
-    return harness;
-}
-
 // The title's start into the house, in a game just started each time.
 void BM_TitleToHouse(benchmark::State& state) {
     double longest = 0;
     int frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<GameHarness> harness(drawingHarness());
+        std::unique_ptr<GameHarness> harness(headless::newDrawingHarness());
         if (!harness->startAtMenu()) {
             state.SkipWithError("the title did not start");
             break;
         }
         state.ResumeTiming();
-        double frame = 0;
-        frame = switchAndPlay(*harness, "korum", frames);
+        const double frame = switchAndPlay(*harness, "korum", frames);
         state.PauseTiming();
         if (frame < 0) {
             state.SkipWithError("the house did not start");
@@ -76,7 +67,7 @@ BENCHMARK(BM_TitleToHouse)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRea
 
 GameHarness& sharedHarness() {
     static std::unique_ptr<GameHarness> harness = [] {
-        std::unique_ptr<GameHarness> h(drawingHarness());
+        std::unique_ptr<GameHarness> h(headless::newDrawingHarness());
         h->startAtMenu();
         return h;
     }();
@@ -96,8 +87,7 @@ void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
         }
         headless::playOut(harness);
         state.ResumeTiming();
-        double frame = 0;
-        frame = switchAndPlay(harness, to, frames);
+        const double frame = switchAndPlay(harness, to, frames);
         if (frame < 0) {
             state.SkipWithError("the new level did not start");
             break;

@@ -67,9 +67,7 @@ struct Playthrough {
 
 void BM_PlaythroughPeakMemory(benchmark::State& state) {
     for (auto _ : state) {
-        std::unique_ptr<GameHarness> harness(headless::newHarness());
-        // Before the harness prepares the game: every frame draws.
-        harness->drawPixels();
+        std::unique_ptr<GameHarness> harness(headless::newDrawingHarness());
         if (!harness->startAtMenu()) {
             state.SkipWithError("the title did not start");
             return;
