@@ -20,21 +20,19 @@ enum class Picture { Plain, Frame, Kalimba };
 // switch-on count and first-run flag are the program's (Game's), so a level
 // change keeps them.
 Picture chooseDreamPicture(Game& g, bool& showsFrame) {
-    uint32_t& tvTurnOnCount = g.tvTurnOnCount;
-    bool& tvFirstRun = g.tvFirstRun;
-    const uint32_t n = ++tvTurnOnCount;
+    const uint32_t n = ++g.tvTurnOnCount;
     nextRandom();
     const uint32_t s1 = randomState;
     nextRandom();
     const uint32_t s2 = randomState;
     const bool frame = s2 <= kQuarterOfDraws;
     showsFrame = frame;
-    if (tvFirstRun && n == 2) {
+    if (g.tvFirstRun && n == 2) {
         showsFrame = true;
         return Picture::Frame;
     }
-    if (tvFirstRun && n > 3) {
-        tvFirstRun = false;
+    if (g.tvFirstRun && n > 3) {
+        g.tvFirstRun = false;
         return frame ? Picture::Frame : Picture::Kalimba;
     }
     if (frame) return Picture::Frame;
