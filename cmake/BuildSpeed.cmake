@@ -11,6 +11,21 @@ if(KORUM_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# Source and test files compile in batches of a few files each (unity
+# builds): a file's own code is small beside what every file pays again for
+# itself (parsing the same headers, instantiating the same templates, writing
+# the same debug information). The files of a batch share one translation
+# unit, so names local to a file (in its anonymous namespace) must not repeat
+# another file's of the same target, and a file-wide using-directive reaches
+# the files after it: give helpers and constants names of their own, or
+# share them through a header of their concern. Configure with
+# -DKORUM_UNITY_BUILD=OFF to compile file by file (a quicker rebuild of the
+# one file being edited).
+option(KORUM_UNITY_BUILD "Compile source and test files in batches" ON)
+# Measured on two cores: the game's sources compile in about half the CPU time
+# in batches of 16 as file by file.
+set(KORUM_SOURCE_UNITY_BATCH_SIZE 16)
+
 # How a file includes the game's header, or the tests' harness of it.
 set(KORUM_GAME_HEADER_INCLUDES "(\\.\\./)?(game/)?Game\\.h|GameHarness\\.h")
 

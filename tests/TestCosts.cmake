@@ -12,6 +12,8 @@ set(korum_test_costs
   "^SnowWorldScriptTest\\." 10
   "^HouseCutscenePicturesTest\\." 12
   "^(ZiboCutscenesTest|TransformCutsceneTest|LevelArrivalPicturesTest|SnowWorldPicturesTest)\\." 8
+  # Each level seen from everywhere: half a minute to a minute.
+  "^DemoLevels/LevelSweepTest\\." 40
   "^(CutscenePicturesTest|GamePicturesTest|TitlePictures|PhotoPose|CharacterStepsTest)\\." 6
   "^(ResourceLoadingTest|BlockWorldLevelScriptTest|PlayerUpdateTest|WorldTravelTest|TurnTVTest)\\." 5
   "^(ChairCutscenesTest|ItemCutscenesTest|KalimbaCutscenesTest|GameplayInputTest|PsxGpuFrame|PsxGpuDraw)\\." 5

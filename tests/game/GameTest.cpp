@@ -152,6 +152,29 @@ TEST(GameHarness, AGameWithoutPixelsPlaysTheSameAsOneWithThem) {
     EXPECT_EQ(runs[0], runs[1]);
 }
 
+// Frames stepped undrawn move the game on as drawn ones do, and the next
+// drawn frame, which paints the screen whole, is the picture it would have
+// been; drawing resumes after them.
+TEST(GameHarness, UndrawnFramesLeaveTheNextDrawnFrameAsIfTheyWereDrawn) {
+    std::vector<uint8_t> pictures[2];
+    for (bool undrawn : {false, true}) {
+        SCOPED_TRACE(undrawn ? "undrawn" : "drawn");
+        GameHarness harness;
+        harness.drawPixels();
+        ASSERT_TRUE(harness.startInLevel("korum"));
+        harness.leftStick(1500, -4096);
+        if (undrawn)
+            harness.stepUndrawn(30);
+        else
+            harness.step(30);
+        harness.step();
+        pictures[undrawn] = harness.frame().rgb;
+    }
+    EXPECT_NE(std::count(pictures[0].begin(), pictures[0].end(), 0), std::ptrdiff_t(pictures[0].size()))
+        << "the house drew something";
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the frame after undrawn ones differs";
+}
+
 TEST(GameHarness, ReadsAFrameOnlyWhenThePixelsWereAskedForBeforePreparing) {
     GameHarness blind;
     blind.prepare();

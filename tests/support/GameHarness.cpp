@@ -56,6 +56,19 @@ void GameHarness::step(int frames) {
     for (int i = 0; i < frames; ++i) tick(true);
 }
 
+void GameHarness::stepUndrawn(int frames) {
+    PsxGpu& gpu = instance->psxGpu;
+    const bool drawing = gpu.submitsDraws;
+    gpu.submitsDraws = false;
+    try {
+        step(frames);
+    } catch (...) {
+        gpu.submitsDraws = drawing;
+        throw;
+    }
+    gpu.submitsDraws = drawing;
+}
+
 bool GameHarness::stepUntil(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit && !done(); ++i) step();
     return done();

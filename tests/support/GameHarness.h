@@ -65,6 +65,12 @@ public:
     // compose of its packets and the audio update.
     void step(int frames = 1);
 
+    // Runs `frames` game frames as step() does, but hands their primitives
+    // to no one (fills and copies of video memory still happen): for frames
+    // whose picture the next drawn frame paints over whole, where a test
+    // that reads pixels wants only the game to move on.
+    void stepUndrawn(int frames = 1);
+
     // Steps until `done` holds or `limit` frames have run; whether it holds.
     bool stepUntil(const std::function<bool()>& done, int limit);
 

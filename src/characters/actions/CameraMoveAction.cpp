@@ -4,12 +4,10 @@
 #include <engine/view/Camera.h>
 
 namespace {
-constexpr int32_t kHalfTurn = 1024;
-constexpr int32_t kTurn = 2048;
 
 Angle intoHalfTurns(Angle a) {
-    while (a > kHalfTurn) a -= kTurn;
-    while (a < -kHalfTurn) a += kTurn;
+    while (a > kHalfTurn) a -= kFullTurn;
+    while (a < -kHalfTurn) a += kFullTurn;
     return a;
 }
 
@@ -47,8 +45,8 @@ CameraTransform CameraMoveAction::interpolate(const CameraTransform& from, const
             pose.rotation[i] = to.rotation[i];
         } else {
             int32_t d = to.rotation[i] - from.rotation[i];
-            if (d > kHalfTurn) d -= kTurn;
-            if (d < -kHalfTurn) d += kTurn;
+            if (d > kHalfTurn) d -= kFullTurn;
+            if (d < -kHalfTurn) d += kFullTurn;
             pose.rotation[i] = from.rotation[i] + d * a / kHalfTurn;
         }
     }

@@ -1,11 +1,10 @@
 #include "FlashAction.h"
 
 namespace {
-constexpr int32_t kOne = 4096;
 
 // elapsed / length in 4.12, the division truncating toward zero.
 Fixed ramp(Fixed elapsed, Fixed length) {
-    return Fixed::fromRaw(int32_t(int64_t(elapsed.raw()) * kOne / length.raw()));
+    return Fixed::fromRaw(int32_t(int64_t(elapsed.raw()) * Fixed::kScale / length.raw()));
 }
 }  // namespace
 

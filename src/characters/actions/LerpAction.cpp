@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-constexpr int32_t kOne = 4096;
-}
-
 Fixed lerpFraction(Fixed elapsed, Fixed duration) {
     if (duration.raw() <= 0) return Fixed::one();
-    const int64_t t = int64_t(elapsed.raw()) * kOne / duration.raw();
-    return Fixed::fromRaw(int32_t(std::min<int64_t>(t, kOne)));
+    const int64_t t = int64_t(elapsed.raw()) * Fixed::kScale / duration.raw();
+    return Fixed::fromRaw(int32_t(std::min<int64_t>(t, Fixed::kScale)));
 }
 
 bool LerpAction::start() {

@@ -10,8 +10,6 @@
 #include <stdexcept>
 
 namespace {
-constexpr Angle kHalfTurn = 1024;
-constexpr Angle kFullTurn = 2048;
 constexpr uint32_t kHeadJointName = hashName("Head");
 const Aabb kCharacterBounds{psyqo::Vec3::fromRaw(-512, -51, -512), psyqo::Vec3::fromRaw(512, 1024, 512)};
 

@@ -67,6 +67,8 @@ struct CharacterObject : CharacterBody {
     uint16_t faceByFlag = 0;
     // The offset the face polygons carry now.
     uint16_t faceOffset = 0;
+    // A face's texture offset: u in the low byte, v in the high byte.
+    static constexpr uint16_t faceOffsetOf(uint8_t u, uint8_t v) { return uint16_t(u | (v << 8)); }
 
     // Desired horizontal velocity (goTo or the player's stick), and velocity
     // in units per second.

@@ -30,6 +30,8 @@ struct StringHash {
     static void registerName(StringHash id, const char* text);
     // The registered text, or "???".
     static const char* nameOf(uint32_t hash);
+    // The text kept with this one, else the registered text.
+    const char* name() const { return text ? text : nameOf(hash); }
 };
 
 constexpr StringHash operator""_sh(const char* text, size_t length) {

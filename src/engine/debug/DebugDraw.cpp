@@ -30,7 +30,6 @@ constexpr uint32_t kBone = 0x80FFFF;
 constexpr int64_t kLabelRange = 0xFFFF;
 constexpr int32_t kLabelScreenMin = -256, kLabelScreenMax = 512;
 constexpr int32_t kMeasureStart = 1000;
-constexpr int64_t kShortRange = 0x7FFF;
 constexpr int16_t kBoneStub = 51;
 constexpr int kSphereSegments = 32;
 constexpr Angle kSphereStep = 64;
@@ -38,9 +37,9 @@ constexpr int kCircleSegments = 16;
 constexpr Angle kCircleStep = 128;
 
 bool fitsShort(const psyqo::Vec3& a, const psyqo::Vec3& b) {
-    return std::llabs(int64_t(a.x.raw()) - b.x.raw()) <= kShortRange &&
-           std::llabs(int64_t(a.y.raw()) - b.y.raw()) <= kShortRange &&
-           std::llabs(int64_t(a.z.raw()) - b.z.raw()) <= kShortRange;
+    return std::llabs(int64_t(a.x.raw()) - b.x.raw()) <= kGteShortRange &&
+           std::llabs(int64_t(a.y.raw()) - b.y.raw()) <= kGteShortRange &&
+           std::llabs(int64_t(a.z.raw()) - b.z.raw()) <= kGteShortRange;
 }
 
 template <class Body>

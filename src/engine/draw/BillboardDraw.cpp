@@ -22,9 +22,6 @@ using namespace gpuprim;
 namespace {
 // Farther than this on an axis is never drawn.
 constexpr int64_t kAxisRange = 0x9FFF;
-// The offsets projected go through 16-bit GTE registers: beyond this they
-// would wrap and show the quad mirrored.
-constexpr int64_t kShortRange = 0x7FFF;
 // Drawn up to one and a half times the squared far plane.
 constexpr int64_t kRangeScale = 6144;
 constexpr int32_t kDepthBias = 20;
@@ -74,7 +71,7 @@ bool projectQuad(const Camera& camera, const psyqo::Vec3& centre, Fixed width, F
     const psyqo::Vec3 corners[4] = {centre - r + u, centre + r + u, centred ? centre - r - u : centre - r,
                                     centred ? centre + r - u : centre + r};
     for (const psyqo::Vec3& c : corners)
-        if (!inRange(c, camera.position, kShortRange)) return false;
+        if (!inRange(c, camera.position, kGteShortRange)) return false;
 
     for (int i = 0; i < 4; ++i) {
         camera.project(corners[i], out.xy[i]);

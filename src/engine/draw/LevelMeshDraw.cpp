@@ -28,7 +28,6 @@ constexpr int32_t kFineSubdivisionDepth = 999;
 constexpr int16_t kGuardLeft = -255, kGuardRight = 575, kGuardTop = -127, kGuardBottom = 367;
 // Overlay-mode quads flagged 0x08 take a weaker depth cue.
 constexpr int16_t kWeakCueOffset = 750;
-constexpr int16_t kFullCue = 4096;
 
 constexpr uint8_t kQuadFirstPassSemi = kSemiTriangleFlags | FaceFlags::kQuadFlag08;
 constexpr uint8_t kPerVertexCue = FaceFlags::kQuadFlag08 | FaceFlags::kQuadFlag40;

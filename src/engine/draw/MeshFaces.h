@@ -14,6 +14,9 @@
 
 namespace meshfaces {
 
+// IR0 of a full depth cue: the colour becomes the far colour.
+inline constexpr int16_t kFullCue = 4096;
+
 inline constexpr uint8_t kSemiTriangleFlags = FaceFlags::kSemiTransparentA | FaceFlags::kSemiTransparentB;
 
 // How many triangles and quads have all their vertices in an array of

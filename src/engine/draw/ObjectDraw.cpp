@@ -24,7 +24,6 @@ using namespace gpuprim;
 namespace {
 // The fog quad reaches past the meshes' screen box, more below the feet.
 constexpr int16_t kFogMarginX = 20, kFogMarginTop = 10, kFogMarginBottom = 40;
-constexpr int16_t kFullCue = 4096;
 constexpr gp0::DrawModeWord kFogQuadMode = gp0::DrawModeWord{}.with(gp0::SemiTransparency::Add).dithered();
 static_assert(kFogQuadMode.raw == 0x220);
 
@@ -51,7 +50,8 @@ void drawOverlayFogQuad() {
     b.minY = int16_t(b.minY - kFogMarginTop);
     b.maxX = int16_t(b.maxX + kFogMarginX);
     b.maxY = int16_t(b.maxY + kFogMarginBottom);
-    const uint32_t c = meshfaces::depthCue(fogOverlayColor, int16_t(kFullCue - (meshNearestIr0 - fogDepthOffset)));
+    const uint32_t c =
+        meshfaces::depthCue(fogOverlayColor, int16_t(meshfaces::kFullCue - (meshNearestIr0 - fogDepthOffset)));
 
     PacketGroup group(currentPrimitiveBuffer());
     group.addWord(drawMode(kFogQuadMode));

@@ -108,15 +108,15 @@ namespace {
 
 // Fixed-point values with 18 fraction bits.
 int32_t p18(int32_t a, int32_t b) { return int32_t(uint32_t((int64_t(a) * b) / (1 << 18))); }
-int32_t add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+int32_t add18(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t sub18(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 int32_t scale64(int32_t v) { return int32_t(uint32_t(v) << 6); }
 
 struct V18 {
     int32_t x, y, z;
 };
-V18 minus(const V18& a, const V18& b) { return {sub(a.x, b.x), sub(a.y, b.y), sub(a.z, b.z)}; }
-int32_t dot18(const V18& a, const V18& b) { return add(add(p18(a.x, b.x), p18(a.y, b.y)), p18(a.z, b.z)); }
+V18 minus(const V18& a, const V18& b) { return {sub18(a.x, b.x), sub18(a.y, b.y), sub18(a.z, b.z)}; }
+int32_t dot18(const V18& a, const V18& b) { return add18(add18(p18(a.x, b.x), p18(a.y, b.y)), p18(a.z, b.z)); }
 
 // The 4.12 reciprocal of a determinant with 18 fraction bits, scaled back to
 // 18 bits. A positive determinant below 64 would index the table's sentinel,
@@ -148,8 +148,8 @@ bool intersectSegmentTriangle(const Vec3& origin, int32_t dx, int32_t dy, int32_
     const V18 e1 = minus({scale64(k1x), scale64(k1y), scale64(k1z)}, k0);
     const V18 e2 = minus({scale64(k2x), scale64(k2y), scale64(k2z)}, k0);
 
-    const V18 p{sub(p18(d.y, e2.z), p18(e2.y, d.z)), sub(p18(e2.x, d.z), p18(e2.z, d.x)),
-                sub(p18(e2.y, d.x), p18(d.y, e2.x))};
+    const V18 p{sub18(p18(d.y, e2.z), p18(e2.y, d.z)), sub18(p18(e2.x, d.z), p18(e2.z, d.x)),
+                sub18(p18(e2.y, d.x), p18(d.y, e2.x))};
     const int32_t det = dot18(e1, p);
     if (det >= -9 && det <= 9) return false;  // parallel
     int32_t reciprocal;
@@ -158,13 +158,14 @@ bool intersectSegmentTriangle(const Vec3& origin, int32_t dx, int32_t dy, int32_
     const V18 tv = minus(o, k0);
     const int32_t u = p18(dot18(tv, p), reciprocal);
     if (uint32_t(u) > 0x40000u) return false;
-    const V18 q{sub(p18(e1.z, tv.y), p18(e1.y, tv.z)), sub(p18(tv.z, e1.x), p18(e1.z, tv.x)),
-                sub(p18(e1.y, tv.x), p18(tv.y, e1.x))};
+    const V18 q{sub18(p18(e1.z, tv.y), p18(e1.y, tv.z)), sub18(p18(tv.z, e1.x), p18(e1.z, tv.x)),
+                sub18(p18(e1.y, tv.x), p18(tv.y, e1.x))};
     const int32_t v = p18(dot18(d, q), reciprocal);
     if (v < 0 || int64_t(u) + v > 0x40000) return false;
     const int32_t t18 = p18(reciprocal, dot18(e2, q));
 
     t = Fixed::fromRaw(t18 >> 6);
-    hitPoint = Vec3::fromRaw(add(o.x, p18(d.x, t18)) >> 6, add(o.y, p18(d.y, t18)) >> 6, add(o.z, p18(d.z, t18)) >> 6);
+    hitPoint = Vec3::fromRaw(add18(o.x, p18(d.x, t18)) >> 6, add18(o.y, p18(d.y, t18)) >> 6,
+                             add18(o.z, p18(d.z, t18)) >> 6);
     return true;
 }

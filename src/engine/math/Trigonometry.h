@@ -10,6 +10,9 @@
 // angle truncates toward zero (it is a 10-fraction-bit fixed division by 2).
 using Angle = int32_t;
 
+inline constexpr Angle kFullTurn = 2048;
+inline constexpr Angle kHalfTurn = 1024;
+
 constexpr int kCosineTableSize = 512;
 
 // cos(n * 2pi / 2048) in 4.12 for a quarter turn, as produced by the

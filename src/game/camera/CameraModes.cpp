@@ -8,12 +8,11 @@
 
 #include <characters/movement/Approach.h>
 #include <pc/gte/Gte.h>
+#include <game/camera/FirstPerson.h>
 
 namespace {
 
-const StringHash kFpsMove = "fpsMove";
-// From the player's feet to the first-person eye target, and the eye above it.
-constexpr int32_t kEyeTarget = 369;
+// The eye above the first-person eye target.
 constexpr int32_t kEyeRaise = 82;
 constexpr int32_t kYawMaxStep = 82;
 constexpr int32_t kYawMinStep = 1;
@@ -24,7 +23,7 @@ bool cameraHeldByState(GameState state) { return state == GameState::Cutscene ||
 }  // namespace
 
 void Game::updateCamera() {
-    const bool fpsTransition = Game::isActionListPlaying(kFpsMove);
+    const bool fpsTransition = Game::isActionListPlaying(kFirstPersonMoveList);
     if (!cameraHeldByState(gameState) && !freeCameraActive && followCamera.active && !firstPersonActive &&
         !fpsTransition) {
         approachValue10(camera.yaw, followCamera.yaw, kYawMaxStep, kYawMinStep);
@@ -36,7 +35,8 @@ void Game::updateCamera() {
     camera.rotation = cameraMatrix(camera.pitch, camera.yaw);
     if (!cameraHeldByState(gameState) && (followCamera.active || firstPersonActive) && !freeCameraActive &&
         !fpsTransition) {
-        const psyqo::Vec3 lift = firstPersonActive ? psyqo::Vec3::fromRaw(0, kEyeTarget, 0) : followCamera.offset;
+        const psyqo::Vec3 lift =
+            firstPersonActive ? psyqo::Vec3::fromRaw(0, kFirstPersonEyeTarget, 0) : followCamera.offset;
         camera.position = cameraPositionFor(player.position + lift, camera.pitch, camera.yaw, true);
     }
     rebuildViewPlanes(camera);

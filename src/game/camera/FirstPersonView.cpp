@@ -7,13 +7,11 @@
 #include <game/actions/ActionListBuilder.h>
 #include <pc/Audio/SoundEffectVoices.h>
 #include <pc/gte/Gte.h>
+#include <game/camera/FirstPerson.h>
 
 namespace {
 
-constexpr uint16_t kMenuVolume = 16383;
-constexpr int32_t kEyeTarget = 369;
 const Fixed kGlideTime = Fixed::fromRaw(1843);
-const StringHash kFpsMove = "fpsMove";
 
 CameraTransform transformOf(const psyqo::Vec3& position, Angle pitch, Angle yaw) {
     CameraTransform t;
@@ -32,19 +30,20 @@ void Game::setFPSMode(bool on) {
     firstPersonActive = on;
     player.goToIdle();
     if (on) {
-        playSFX(SoundHandle(sounds.cursor_select), 0, kMenuVolume, false);
+        playSFX(SoundHandle(sounds.cursor_select), 0, kFullVolume, false);
         firstPersonReturnPose = {camera.position, camera.pitch, camera.yaw};
         const CameraTransform from = transformOf(camera.position, camera.pitch, camera.yaw);
         camera.pitch = 0;
         camera.yaw = wrapAngle(player.yaw);
         const psyqo::Vec3 eye =
-            cameraPositionFor(player.position + psyqo::Vec3::fromRaw(0, kEyeTarget, 0), 0, player.yaw, false);
+            cameraPositionFor(player.position + psyqo::Vec3::fromRaw(0, kFirstPersonEyeTarget, 0), 0, player.yaw,
+                              false);
         if (!followCamera.active) {
             camera.position = eye;
             return;
         }
-        if (isActionListPlaying(kFpsMove)) stopActionList(kFpsMove);
-        actions::ActionListBuilder builder(*this, kFpsMove);
+        if (isActionListPlaying(kFirstPersonMoveList)) stopActionList(kFirstPersonMoveList);
+        actions::ActionListBuilder builder(*this, kFirstPersonMoveList);
         builder.doFunc([this] { playerControl = false; });
         builder.setCamera(from);
         builder.parallelBegin();
@@ -61,7 +60,7 @@ void Game::setFPSMode(bool on) {
     player.headYaw = 0;
     player.headPitch = 0;
     player.lookAtRotation = Quaternion{};
-    playSFX(SoundHandle(sounds.menu_close), 0, kMenuVolume, false);
+    playSFX(SoundHandle(sounds.menu_close), 0, kFullVolume, false);
     if (!followCamera.active) {
         camera.position = firstPersonReturnPose.position;
         camera.pitch = firstPersonReturnPose.pitch;
@@ -72,9 +71,9 @@ void Game::setFPSMode(bool on) {
     followCamera.pitch = wrapAngle(followCamera.defaultPitch);
     camera.yaw = player.yaw;
     followCamera.yaw = wrapAngle(player.yaw);
-    if (isActionListPlaying(kFpsMove)) stopActionList(kFpsMove);
+    if (isActionListPlaying(kFirstPersonMoveList)) stopActionList(kFirstPersonMoveList);
     const psyqo::Vec3 goal = cameraPositionFor(player.position + followCamera.offset, camera.pitch, camera.yaw, false);
-    actions::ActionListBuilder builder(*this, kFpsMove);
+    actions::ActionListBuilder builder(*this, kFirstPersonMoveList);
     builder.doFunc([this] { playerControl = false; });
     builder.setCamera(transformOf(camera.position, camera.pitch, camera.yaw));
     builder.parallelBegin();

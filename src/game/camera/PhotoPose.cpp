@@ -9,57 +9,49 @@
 #include <game/actions/ActionListBuilder.h>
 #include <game/overlays/SparkleRingDraw.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/player/PlayerNames.h>
 
 namespace {
 
-constexpr uint16_t kMenuVolume = 16383;
 constexpr int32_t kRingHeight = 717;
-constexpr int32_t kTurnSpeed = 2048;
 constexpr int32_t kPlayerPoseBlend = 246;
 constexpr int32_t kToriPoseBlend = 205;
 
 const StringHash kPoseList = "pose_enter";
-const StringHash kPlainModel = "sefa.fm";
-const StringHash kHandPeace = "HandPeace.R";
-const StringHash kCameraPose = "CameraPose";
-const StringHash kWalk = "Walk";
-const StringHash kWalkChair = "WalkChair";
-const StringHash kIdle = "Idle";
-const StringHash kSitChair = "SitChair";
 const StringHash kTori = "Tori";
 const uint32_t kSnowWorld = hashName("korum_sw");
 
 }  // namespace
 
 void Game::playPoseCutscene() {
-    playSFX(SoundHandle(sounds.cursor_move), 0, kMenuVolume, false);
+    playSFX(SoundHandle(sounds.cursor_move), 0, kFullVolume, false);
     if (isActionListPlaying(kPoseList)) stopActionList(kPoseList);
     const bool seated = player.seated;
     actions::ActionListBuilder builder(*this, kPoseList);
     builder.doFunc([this] {
         player.lookAtActive = 0;
         player.lookAtEnabled = 0;
-        if (playerModel.hash == kPlainModel.hash) player.showPart(kHandPeace, false);
+        if (playerModel.hash == kPlayerPlainModel.hash) player.showPart(kHandPeacePart, false);
     });
-    builder.setAnim(player, seated ? kWalkChair : kWalk);
+    builder.setAnim(player, seated ? kWalkChairAnimation : kWalkAnimation);
     const Angle toCamera = fixedAtan2(camera.position.x.raw() - player.position.x.raw(),
                                       camera.position.z.raw() - player.position.z.raw()) >>
                            5;
-    builder.rotateTowards(player, toCamera, kTurnSpeed);
-    builder.setAnim(player, seated ? kSitChair : kIdle);
+    builder.rotateTowards(player, toCamera, kPoseTurnSpeed);
+    builder.setAnim(player, seated ? kSitChairAnimation : kIdleAnimation);
     builder.doFunc([this] {
-        if (playerModel.hash == kPlainModel.hash) {
-            player.animator.setAnimationBlend(kCameraPose, kPlayerPoseBlend);
-            player.showPart(kHandPeace, true);
+        if (playerModel.hash == kPlayerPlainModel.hash) {
+            player.animator.setAnimationBlend(kCameraPoseAnimation, kPlayerPoseBlend);
+            player.showPart(kHandPeacePart, true);
         }
         lookAtCameraForPose(player, camera);
-        playSFX(SoundHandle(sounds.transform), 0, kMenuVolume, false);
+        playSFX(SoundHandle(sounds.transform), 0, kFullVolume, false);
         sparkleRing.visible = true;
         measureScreenHeight(sparkleRing, camera, player.position, kRingHeight);
         if (level.id.hash == kSnowWorld) {
             // Tori poses along when her animations hold the pose.
             Animator& tori = GameplayScene::getNPC(characters, kTori.hash, kTori.text).animator;
-            if (tori.has(kCameraPose)) tori.setAnimationBlend(kCameraPose, kToriPoseBlend);
+            if (tori.has(kCameraPoseAnimation)) tori.setAnimationBlend(kCameraPoseAnimation, kToriPoseBlend);
         }
     });
     builder.delay(Fixed::fromRaw(6144));

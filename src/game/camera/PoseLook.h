@@ -3,7 +3,12 @@
 // straight and tipped slightly down.
 #pragma once
 
+#include <cstdint>
+
 struct Camera;
 struct CharacterObject;
+
+// How fast the character turns to face the camera for the pose.
+inline constexpr int32_t kPoseTurnSpeed = 2048;
 
 void lookAtCameraForPose(CharacterObject& character, const Camera& camera);

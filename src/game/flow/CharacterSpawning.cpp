@@ -49,10 +49,8 @@ const NpcType& npcType(uint32_t type) {
     return kNpcTypes[std::size(kNpcTypes) - 1];
 }
 
-// Texture offsets of faces: u in the low byte, v in the high byte.
-constexpr uint16_t faceOffset(uint8_t u, uint8_t v) { return uint16_t(u | (v << 8)); }
-constexpr uint16_t kSquatDefaultFace = faceOffset(64, 128);
-constexpr uint16_t kSquatAngryFace = faceOffset(0, 176);
+constexpr uint16_t kSquatDefaultFace = CharacterObject::faceOffsetOf(64, 128);
+constexpr uint16_t kSquatAngryFace = CharacterObject::faceOffsetOf(0, 176);
 constexpr int32_t kSquatBlinkFrames = 8;
 
 constexpr int32_t kNpcSphereRadius = 248;

@@ -22,7 +22,6 @@ constexpr int32_t kPlayerRunSpeed = 1925;
 constexpr int32_t kPlayerBlinkOpenFrames = 140;
 constexpr int32_t kPlayerBlinkClosedFrames = 5;
 
-constexpr uint16_t faceOffset(uint8_t u, uint8_t v) { return uint16_t(u | (v << 8)); }
 
 struct Face {
     const char* name;
@@ -31,11 +30,19 @@ struct Face {
 // Where each of the player's faces lies in the character texture, relative to
 // the face the model is authored with.
 const Face kPlayerFaces[] = {
-    {"Default", faceOffset(0, 0)},     {"EyesClosed", faceOffset(32, 0)}, {"Happy", faceOffset(64, 0)},
-    {"HappyClosed", faceOffset(96, 0)}, {"Surprised", faceOffset(0, 32)}, {"Sad", faceOffset(32, 32)},
-    {"SadClosed", faceOffset(64, 32)},  {"Angry", faceOffset(96, 32)},    {"Sleepy", faceOffset(0, 64)},
-    {"Wink", faceOffset(32, 64)},       {"Think", faceOffset(64, 64)},    {"Smile", faceOffset(96, 64)},
-    {"Pout", faceOffset(0, 96)},
+    {"Default", CharacterObject::faceOffsetOf(0, 0)},
+    {"EyesClosed", CharacterObject::faceOffsetOf(32, 0)},
+    {"Happy", CharacterObject::faceOffsetOf(64, 0)},
+    {"HappyClosed", CharacterObject::faceOffsetOf(96, 0)},
+    {"Surprised", CharacterObject::faceOffsetOf(0, 32)},
+    {"Sad", CharacterObject::faceOffsetOf(32, 32)},
+    {"SadClosed", CharacterObject::faceOffsetOf(64, 32)},
+    {"Angry", CharacterObject::faceOffsetOf(96, 32)},
+    {"Sleepy", CharacterObject::faceOffsetOf(0, 64)},
+    {"Wink", CharacterObject::faceOffsetOf(32, 64)},
+    {"Think", CharacterObject::faceOffsetOf(64, 64)},
+    {"Smile", CharacterObject::faceOffsetOf(96, 64)},
+    {"Pout", CharacterObject::faceOffsetOf(0, 96)},
 };
 // The face each blinking face closes its eyes to.
 const Face kPlayerBlinks[][2] = {

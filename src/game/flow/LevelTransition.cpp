@@ -18,7 +18,6 @@ constexpr int32_t kDefaultCullDistance = 16384;
 constexpr int kStarCount = 100;
 constexpr uint16_t kDoorCloseVolume = 16383;
 
-const char* nameOf(const StringHash& id) { return id.text ? id.text : StringHash::nameOf(id.hash); }
 
 // Fading out from what is on screen now; a screen that is already black
 // counts as faded.
@@ -101,10 +100,10 @@ void unloadLevel(Game& game) {
     game.levelTransitionState = LevelTransitionState::LevelStart;
     // Only the level still in memory can be read again in place.
     if (game.pendingLevel.hash == game.previousLevel.hash && game.level.id.hash == game.pendingLevel.hash) {
-        std::printf("______\nReloading level: %s\n", nameOf(game.pendingLevel));
+        std::printf("______\nReloading level: %s\n", game.pendingLevel.name());
         game.reloadLevel();
     } else {
-        std::printf("______\nLoading level: %s\n", nameOf(game.pendingLevel));
+        std::printf("______\nLoading level: %s\n", game.pendingLevel.name());
         game.loadNewLevel(game.pendingLevel);
     }
 }
@@ -194,8 +193,8 @@ void startLevel(Game& game) {
 }  // namespace
 
 void Game::switchLevel(StringHash newLevel, StringHash spawn, bool cutsceneAfterTransition) {
-    std::printf("switch level: %s, prevLevel: %s, spawn: %s\n", nameOf(newLevel), nameOf(previousLevel),
-                nameOf(spawn));
+    std::printf("switch level: %s, prevLevel: %s, spawn: %s\n", newLevel.name(), previousLevel.name(),
+                spawn.name());
     abandonInstructionPages();
     if (newLevel.hash == level.id.hash) {
         // A caller that waits for the cutscene state after its switch (an
@@ -222,7 +221,7 @@ void Game::switchLevel(StringHash newLevel, StringHash spawn, bool cutsceneAfter
 }
 
 void Game::teleportToSpawn(StringHash spawn) {
-    std::printf("teleport to spawn: %s\n", nameOf(spawn));
+    std::printf("teleport to spawn: %s\n", spawn.name());
     pendingSpawn = spawn;
     gameState = GameState::LevelTransition;
     levelTransitionState = LevelTransitionState::WaitFadeOut;
@@ -232,14 +231,14 @@ void Game::teleportToSpawn(StringHash spawn) {
 }
 
 void Game::spawnPlayer(StringHash spawn) {
-    std::printf("Spawn player at spawn '%s'\n", nameOf(spawn));
+    std::printf("Spawn player at spawn '%s'\n", spawn.name());
     for (const Spawner& spawner : level.spawners) {
         if (spawner.tag.hash != spawn.hash) continue;
         player.position = spawner.position;
         player.yaw = spawner.angle;
         return;
     }
-    std::printf("Spawner with name '%s' was not found\n", nameOf(spawn));
+    std::printf("Spawner with name '%s' was not found\n", spawn.name());
     if (!level.spawners.empty()) {
         spawnPlayer(level.spawners.front().tag);
         return;

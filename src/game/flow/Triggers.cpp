@@ -14,7 +14,6 @@ constexpr int32_t kHeadTurnMinDistanceSquared = 40;
 constexpr int32_t kHeadTurnCone = 2048;
 constexpr Angle kHeadTurnPitch = -123;
 
-const char* nameOf(const StringHash& id) { return id.text ? id.text : StringHash::nameOf(id.hash); }
 
 bool isInteraction(const Trigger& trigger) {
     return trigger.type == Trigger::Interact || trigger.type == Trigger::Door;
@@ -70,7 +69,7 @@ void findInteractionTrigger(Game& game) {
     // Coming into reach of something to use shows in the log: a run is
     // steered by it.
     if (currentInteractionTrigger != previous && currentInteractionTrigger != -1)
-        std::printf("Trigger in reach: %s\n", nameOf(level.triggers[size_t(currentInteractionTrigger)].tag));
+        std::printf("Trigger in reach: %s\n", level.triggers[size_t(currentInteractionTrigger)].tag.name());
     if (currentInteractionTrigger != -1) turnHeadToTriggerPoint(game, level.triggers[size_t(currentInteractionTrigger)].tag);
     if (level.triggers.empty() || (previous != -1 && currentInteractionTrigger == -1)) player.lookAtFixed = 0;
 }
@@ -89,12 +88,12 @@ void Game::processTriggers() {
         const StringHash tag = trigger.tag;
         const uint32_t type = trigger.type;
         if (trigger.isInside && !trigger.wasInside) {
-            std::printf("Trigger entered: %s\n", nameOf(tag));
+            std::printf("Trigger entered: %s\n", tag.name());
             const bool handled = levelScript && levelScript->onTriggerEnter(tag);
             // One switch at a time: an exit touched while the screen already
             // fades out for another must not start the fade over.
             if (!handled && type == Trigger::SwitchLevel && gameState != GameState::LevelTransition) {
-                std::printf("teleport to %s...\n", nameOf(tag));
+                std::printf("teleport to %s...\n", tag.name());
                 switchLevel(tag, StringHash(), false);
             }
         } else if (!trigger.isInside && trigger.wasInside && type == Trigger::EnterLeave) {

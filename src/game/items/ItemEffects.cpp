@@ -3,14 +3,13 @@
 
 #include <game/actions/ActionListBuilder.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/player/PlayerNames.h>
 
 
 namespace {
 
-constexpr uint16_t kMenuVolume = 16383;
 constexpr int32_t kFlashTop = 120;
 
-const StringHash kPlainModel = "sefa.fm";
 const StringHash kYukiOnnaModel = "sefa_yukionna.fm";
 const StringHash kHat = "Hat";
 const StringHash kScarf = "Scarf";
@@ -57,7 +56,7 @@ void Game::onItemUnequipped(KV::Item item, bool withFlash) {
         player.showPart(kHat, false);
         player.showPart(kScarf, false);
     } else if (item == KV::Item::YukiOnna) {
-        setPlayerModel(kPlainModel);
+        setPlayerModel(kPlayerPlainModel);
         if (!withFlash) return;
         actions::ActionListBuilder builder(*this, kFlashList);
         builder.doFunc([this] {
@@ -91,7 +90,7 @@ void Game::onItemSelected(KV::Item item) {
     if (item == KV::Item::Instructions) {
         actions::ActionListBuilder builder(*this, kInstructionsList);
         builder.doFunc([this] {
-            playSFX(SoundHandle(sounds.cursor_select), 0, kMenuVolume, false);
+            playSFX(SoundHandle(sounds.cursor_select), 0, kFullVolume, false);
             playerControl = false;
             gameState = GameState::Cutscene;
         });
@@ -108,7 +107,7 @@ void Game::onItemSelected(KV::Item item) {
         playRefuseSound();
         return;
     }
-    playSFX(SoundHandle(sounds.cursor_select), 0, kMenuVolume, false);
+    playSFX(SoundHandle(sounds.cursor_select), 0, kFullVolume, false);
     playEquipItemCutscene(item, item != equippedItem, true);
 }
 

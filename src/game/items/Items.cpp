@@ -5,16 +5,15 @@
 
 #include <engine/core/Random.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/player/PlayerNames.h>
 
 #include <EASTL/algorithm.h>
 
 namespace {
 
-constexpr uint16_t kMenuVolume = 16383;
 // r of the shared generator at or above this plays "muri": 682 in 4096.
 constexpr uint32_t kMuriThreshold = 3414;
 
-const StringHash kPlainModel = "sefa.fm";
 // Parts of the plain model that only cutscenes and items show.
 const StringHash kPlainHiddenParts[] = {"SkirtSit", "Hat", "Scarf", "HandPeace.R"};
 
@@ -43,7 +42,7 @@ void Game::setPlayerModel(StringHash model) {
     // The player gets its own copy of the meshes: the cache keeps its model,
     // and what the player wore before (its own copies) goes with the swap.
     player.setModel(ModelInstance(cached->second.model, true), player.animator.animations);
-    if (model.hash == kPlainModel.hash)
+    if (model.hash == kPlayerPlainModel.hash)
         for (StringHash part : kPlainHiddenParts) hidePart(player, part);
     player.animator.poseDirty = 1;
 }
@@ -55,11 +54,11 @@ void Game::leaveSnowmanForm() {
     if (!playerTransformed) return;
     playerTransformed = false;
     player.walkSpeed = player.walkSpeed * 2;
-    setPlayerModel(kPlainModel);
+    setPlayerModel(kPlayerPlainModel);
 }
 
 void Game::playRefuseSound() {
     const uint32_t r = nextRandom();
     const SoundHandle sound = SoundHandle(r >= kMuriThreshold ? sounds.muri : sounds.cursor_error);
-    playSFX(sound, 0, kMenuVolume, false);
+    playSFX(sound, 0, kFullVolume, false);
 }

@@ -10,6 +10,7 @@
 #include <characters/states/MoveState.h>
 #include <engine/math/Collision.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/player/PlayerNames.h>
 
 #include <cstdio>
 
@@ -42,7 +43,6 @@ constexpr StringHash kSkirtSitHide = "SkirtSitHide";
 constexpr StringHash kSkirtSitShow = "SkirtSitShow";
 constexpr StringHash kStepLeft = "StepL";
 constexpr StringHash kStepRight = "StepR";
-constexpr StringHash kWalk = "Walk";
 constexpr StringHash kSleep = "Sleep";
 constexpr StringHash kStandUpList = "stand_up_cutscene";
 
@@ -158,7 +158,7 @@ void wrapPlayer(Game& game) {
 void playFootsteps(Game& game, StringHash event) {
     const CharacterObject& player = game.player;
     const bool walking = isState(player, MoveState::kName) || isState(player, ChairMoveState::kName) ||
-                         currentClip(player) == kWalk;
+                         currentClip(player) == kWalkAnimation;
     if (!walking || (event != kStepLeft && event != kStepRight)) return;
     int32_t sound = game.sounds.step;
     if (game.level.id.hash == kHouse.hash) {

@@ -19,6 +19,7 @@
 #include <game/overlays/IrisMask.h>
 #include <game/overlays/ScreenTints.h>
 #include <game/overlays/SparkleRingDraw.h>
+#include <game/camera/FirstPerson.h>
 
 namespace {
 
@@ -34,7 +35,6 @@ constexpr gpuprim::DrawEnvironment kCaptureEnvironment = gpuprim::DrawEnvironmen
 static_assert(kCaptureEnvironment.topLeft == 0xE30002C0 && kCaptureEnvironment.bottomRight == 0xE403BFFF &&
               kCaptureEnvironment.offset == 0xE50002C0);
 
-const StringHash kFpsMove = "fpsMove";
 const uint32_t kBlockWorld = hashName("korum_bw");
 
 // Static objects of one pass: the unrotated ones keep the camera rotation
@@ -150,7 +150,7 @@ void Game::render(bool resetArena) {
 }
 
 void Game::renderCharacters() {
-    const bool fpsTransition = Game::isActionListPlaying(kFpsMove);
+    const bool fpsTransition = Game::isActionListPlaying(kFirstPersonMoveList);
     const bool playerDrawn = fpsTransition
                                  ? distanceSquared(camera.position, player.position).raw() > kFirstPersonHideDistance
                                  : !firstPersonActive;

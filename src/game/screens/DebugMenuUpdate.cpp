@@ -20,7 +20,6 @@ using namespace gpuprim;
 
 namespace {
 
-const char* nameOf(const StringHash& id) { return id.text ? id.text : StringHash::nameOf(id.hash); }
 
 bool entry(DebugMenu& menu, const char* text, uint32_t colour = DebugMenu::kWhite) {
     return menu.drawEntry(text, std::strlen(text), colour);
@@ -37,7 +36,7 @@ void darkenScreen(const Font* font) {
 void mainPage(Game& game, DebugMenu& menu) {
     if (entry(menu, "Dump debug info")) {
         DebugStateDump s;
-        s.levelName = nameOf(game.level.id);
+        s.levelName = game.level.id.name();
         s.gameState = int32_t(game.gameState);
         s.camera.position = game.camera.position;
         s.camera.rotation[0] = game.camera.pitch;
@@ -78,12 +77,12 @@ void levelPage(Game& game, DebugMenu& menu) {
 
 void spawnPage(Game& game, DebugMenu& menu) {
     for (const Spawner& spawn : game.level.spawners)
-        if (entry(menu, nameOf(spawn.tag))) game.spawnPlayer(spawn.tag);
+        if (entry(menu, spawn.tag.name())) game.spawnPlayer(spawn.tag);
 }
 
 void cameraPage(Game& game, DebugMenu& menu) {
     for (const LevelCamera& camera : game.level.cameras) {
-        if (!entry(menu, nameOf(camera.tag))) continue;
+        if (!entry(menu, camera.tag.name())) continue;
         game.followCamera.active = false;
         game.freeCameraActive = false;
         for (const LevelCamera& first : game.level.cameras) {

@@ -289,8 +289,8 @@ void configurePhotoHelpBox(DialogueBox& box) {
     box.showArrow = false;
     box.lineHeight = 18;
     box.open = true;
-    box.text =
-        "\xff\xfd Down/Up\n\xfe\xfc Change pitch\n\x1c\x1d Move fast/slow\n   \x1e Pose\n\xf7 Hide controls\n\xf6 Exit";
+    box.text.assign(
+        "\xff\xfd Down/Up\n\xfe\xfc Change pitch\n\x1c\x1d Move fast/slow\n   \x1e Pose\n\xf7 Hide controls\n\xf6 Exit");
     box.typedCount = int32_t(box.text.size());
 }
 

@@ -35,7 +35,7 @@ const char* errorName(const std::array<VorbisErrorName, N>& table, long code) {
     return nullptr;
 }
 
-void report(const std::string& line) { std::cerr << line << std::endl; }
+void reportMusicError(const std::string& line) { std::cerr << line << std::endl; }
 
 constexpr int kLittleEndian = 0;
 constexpr int kSixteenBit = 2;
@@ -73,13 +73,13 @@ Music::Fill Music::fillBlock(char* block, int& filled, bool loopAtEnd) {
             const int result = ov_raw_seek(&s.decoder, 0);
             if (result == 0) continue;
             if (const char* name = errorName(kSeekErrors, result))
-                report(std::string("Error: ") + name + " found when trying to loop");
-            report("Error: Unknown error in ov_raw_seek");
+                reportMusicError(std::string("Error: ") + name + " found when trying to loop");
+            reportMusicError("Error: Unknown error in ov_raw_seek");
             return Fill::Abort;
         }
         if (got < 0) {
             if (const char* name = errorName(kStreamErrors, got))
-                report(std::string("Error: ") + name + " found in update of buffer ");
+                reportMusicError(std::string("Error: ") + name + " found in update of buffer ");
             return Fill::Partial;
         }
         filled += int(got);
@@ -107,7 +107,7 @@ bool Music::open(const std::filesystem::path& path) {
     s.readPosition = 0;
 
     if (ov_open_callbacks(stream.get(), &s.decoder, nullptr, 0, MusicStream::callbacks()) < 0) {
-        report("Error: Could not ov_open_callbacks");
+        reportMusicError("Error: Could not ov_open_callbacks");
         return false;
     }
     s.decoderOpen = true;
@@ -122,7 +122,7 @@ bool Music::open(const std::filesystem::path& path) {
     } else if (info->channels == 2) {
         s.format = AL_FORMAT_STEREO16;
     } else {
-        report("Error: unrecognised ogg format: " + std::to_string(info->channels) + " channels, 16 bps");
+        reportMusicError("Error: unrecognised ogg format: " + std::to_string(info->channels) + " channels, 16 bps");
         return false;
     }
 
@@ -138,11 +138,11 @@ bool Music::open(const std::filesystem::path& path) {
     CHECK_AL_ERROR();
 
     if (s.file.eof()) {
-        report("Error: Already reached EOF without loading data");
+        reportMusicError("Error: Already reached EOF without loading data");
         return false;
     }
     if (s.file.fail()) {
-        report("Error: Fail bit set");
+        reportMusicError("Error: Fail bit set");
         return false;
     }
 
@@ -151,7 +151,7 @@ bool Music::open(const std::filesystem::path& path) {
         std::fill(block.begin(), block.end(), 0);
         int filled = 0;
         if (fillBlock(block.data(), filled, false) == Fill::EndOfStream)
-            report("Error: EOF found in initial read of buffer " + std::to_string(i));
+            reportMusicError("Error: EOF found in initial read of buffer " + std::to_string(i));
         alBufferData(s.buffers[i], s.format, block.data(), filled, s.sampleRate);
         CHECK_AL_ERROR();
     }
@@ -186,7 +186,7 @@ void Music::update() {
             alSourceQueueBuffers(s.source, 1, &s.lastBuffer);
             CHECK_AL_ERROR();
         }
-        if (filled < kBlockSize) report("Data is missing");
+        if (filled < kBlockSize) reportMusicError("Data is missing");
     }
     // A stalled main loop lets the queue run dry, which stops the source;
     // once refilled it is started again. Restarting inside the loop above

@@ -20,7 +20,7 @@ constexpr std::string_view kWaveTag = "WAVE";
 constexpr std::string_view kFormatTag = "fmt ";
 constexpr std::string_view kDataTag = "data";
 
-void report(const std::string& line) { std::cerr << line << std::endl; }
+void reportWavError(const std::string& line) { std::cerr << line << std::endl; }
 
 // Sequential little-endian reads over the file's bytes; a field that runs past
 // the end is reported under its label and stops the read.
@@ -46,7 +46,8 @@ public:
         got.assign(reinterpret_cast<const char*>(bytes.data() + offset), size);
         offset += size;
         if (expected && got != expected) {
-            report(std::string("Error: ") + label + " doesn't contain '" + expected + "', got '" + got + "' instead");
+            reportWavError(std::string("Error: ") + label + " doesn't contain '" + expected + "', got '" + got +
+                           "' instead");
             return false;
         }
         return true;
@@ -61,7 +62,7 @@ private:
         return true;
     }
     static bool missing(const char* label) {
-        report(std::string("Error: could not read ") + label);
+        reportWavError(std::string("Error: could not read ") + label);
         return false;
     }
 
@@ -80,7 +81,7 @@ struct FormatFields {
 
 bool readFormat(ByteCursor& in, uint32_t chunkSize, FormatFields& f) {
     if (chunkSize < kFormatChunkMinSize) {
-        report("Error: the fmt chunk holds " + std::to_string(chunkSize) + " bytes, fewer than " +
+        reportWavError("Error: the fmt chunk holds " + std::to_string(chunkSize) + " bytes, fewer than " +
                std::to_string(kFormatChunkMinSize));
         return false;
     }

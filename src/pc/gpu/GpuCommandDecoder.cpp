@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <stdexcept>
 
-using namespace gp0;
-
+// gp0's names come in function by function: a using-directive at file scope
+// would reach the files compiled after this one in a unity batch.
 namespace {
 
 constexpr uint32_t kNeutralColour = 0x808080;
 
-GpuVertex makeVertex(VertexWord pos, uint32_t colour, uint16_t mode) {
+GpuVertex makeVertex(gp0::VertexWord pos, uint32_t colour, uint16_t mode) {
     GpuVertex v;
     v.x = pos.x();
     v.y = pos.y();
@@ -35,6 +35,7 @@ private:
 }  // namespace
 
 void GpuCommandDecoder::execute(std::span<const uint32_t> words) {
+    using namespace gp0;
     if (words.empty() || words[0] == 0) return;
     const CommandWord w0{words[0]};
     const uint8_t c = w0.command();
@@ -67,11 +68,13 @@ void GpuCommandDecoder::execute(std::span<const uint32_t> words) {
 }
 
 uint16_t GpuCommandDecoder::untexturedMode() const {
+    using namespace gp0;
     return DrawModeWord{sink.currentDrawMode()}.dither() ? DrawModeWord::kUntexturedDithered
                                                          : DrawModeWord::kUntextured;
 }
 
 void GpuCommandDecoder::drawPolygon(std::span<const uint32_t> words) {
+    using namespace gp0;
     const CommandWord w0{words[0]};
     const bool textured = w0.has(kTextured);
     const bool gouraud = w0.has(kGouraud);
@@ -117,6 +120,7 @@ void GpuCommandDecoder::drawPolygon(std::span<const uint32_t> words) {
 }
 
 void GpuCommandDecoder::drawRectangle(std::span<const uint32_t> words) {
+    using namespace gp0;
     const CommandWord w0{words[0]};
     const bool textured = w0.has(kTextured);
 
@@ -163,6 +167,7 @@ void GpuCommandDecoder::drawRectangle(std::span<const uint32_t> words) {
 }
 
 void GpuCommandDecoder::drawLines(std::span<const uint32_t> words) {
+    using namespace gp0;
     const CommandWord w0{words[0]};
     if (w0.has(kPolyline)) return;  // the game never sends them
     sink.setSemiTransparent(w0.has(kSemiTransparent));
@@ -178,6 +183,7 @@ void GpuCommandDecoder::drawLines(std::span<const uint32_t> words) {
 // A line is a one-pixel-wide band of two triangles covering both end pixels.
 void GpuCommandDecoder::drawLine(int32_t x0, int32_t y0, uint32_t colour0, int32_t x1, int32_t y1,
                                  uint32_t colour1) {
+    using namespace gp0;
     const uint16_t mode = untexturedMode();
     auto vertex = [mode](int32_t x, int32_t y, uint32_t colour) {
         GpuVertex v;
@@ -213,6 +219,7 @@ void GpuCommandDecoder::drawLine(int32_t x0, int32_t y0, uint32_t colour0, int32
 }
 
 void GpuCommandDecoder::setDrawArea(std::span<const uint32_t> words) {
+    using namespace gp0;
     const DrawAreaCornerWord topLeft{words[0]};
     if (words.size() == 3) {
         // The whole environment: E3, then E4 and E5 in its next two words.
@@ -229,12 +236,14 @@ void GpuCommandDecoder::setDrawArea(std::span<const uint32_t> words) {
 }
 
 void GpuCommandDecoder::fill(std::span<const uint32_t> words) {
+    using namespace gp0;
     const VertexWord pos{words[1]}, size{words[2]};
     const VramRect rect = clipToVram(VramRect{pos.x(), pos.y(), size.x(), size.y()});
     if (!rect.empty()) sink.fill(rect, CommandWord{words[0]}.colour());
 }
 
 void GpuCommandDecoder::copy(std::span<const uint32_t> words) {
+    using namespace gp0;
     const VertexWord source{words[1]}, dest{words[2]}, size{words[3]};
     const VramCopy block = clipToVram(VramCopy{source.x(), source.y(), dest.x(), dest.y(), size.x(), size.y()});
     if (!block.empty()) sink.copy(block);

@@ -34,7 +34,7 @@ constexpr int32_t kLastOrderedPrimitive = (1 << 24) - 2;
 float depthOfPrimitive(int32_t index) { return float(std::clamp(index, 0, kLastOrderedPrimitive) + 1) * kDepthUnit; }
 
 // The four semi-transparency modes. The mask bit written is F's.
-constexpr GpuBlendState kSemiTransparent[4] = {
+constexpr GpuBlendState kBlendModes[4] = {
     {GL_FUNC_ADD, GL_CONSTANT_COLOR, GL_CONSTANT_COLOR, GL_ONE, GL_ZERO, 0.5f},    // B/2 + F/2
     {GL_FUNC_ADD, GL_ONE, GL_ONE, GL_ONE, GL_ZERO, 0.0f},                          // B + F
     {GL_FUNC_REVERSE_SUBTRACT, GL_ONE, GL_ONE, GL_ONE, GL_ZERO, 0.0f},             // B - F
@@ -45,7 +45,7 @@ constexpr GpuBlendState kSemiTransparent[4] = {
 // has already scaled F by the mode's half or quarter), and a masked pixel
 // keeps its mask bit. Mode 0 halves masked pixels too; kRestoreMasked
 // doubles them back in a second draw.
-constexpr GpuBlendState kSemiTransparentChecked[4] = {
+constexpr GpuBlendState kBlendModesChecked[4] = {
     {GL_FUNC_ADD, GL_ONE_MINUS_DST_ALPHA, GL_CONSTANT_COLOR, GL_ZERO, GL_ONE, 0.5f},
     {GL_FUNC_ADD, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE, 0.0f},
     {GL_FUNC_REVERSE_SUBTRACT, GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE_MINUS_DST_ALPHA, GL_ONE, 0.0f},
@@ -318,7 +318,7 @@ void PsxGpu::flush() {
             for (const BlendRun& run : blendRuns) {
                 const int32_t mode = std::max(run.mode, 0);
                 setSemiMode(mode);
-                draw(SemiPass::Blending, maskCheck ? &kSemiTransparentChecked[mode] : &kSemiTransparent[mode],
+                draw(SemiPass::Blending, maskCheck ? &kBlendModesChecked[mode] : &kBlendModes[mode],
                      GL_GREATER, first + run.first, run.count);
                 if (maskCheck && mode == 0)
                     draw(SemiPass::RestoreMasked, &kRestoreMasked, GL_GEQUAL, first + run.first, run.count);

@@ -51,6 +51,10 @@ constexpr uint32_t kSy2 = 0x00002000u;
 constexpr uint32_t kIr0 = 0x00001000u;
 }  // namespace GteFlag
 
+// The largest offset a 16-bit vector register holds: an offset projected
+// beyond it would wrap.
+inline constexpr int64_t kGteShortRange = 0x7FFF;
+
 struct Gte {
     // Data registers.
     uint16_t OTZ = 0;

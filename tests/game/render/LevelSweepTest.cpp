@@ -208,7 +208,7 @@ protected:
 
     void enterFirstPerson() {
         game().setFPSMode(true);
-        harness.step(40);
+        harness.stepUndrawn(40);
         ASSERT_TRUE(game().firstPersonActive);
     }
 
@@ -250,8 +250,10 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
     harness.echo = false;
     ASSERT_TRUE(harness.startInLevel(sweep.level));
     endlessGround = sweep.endlessGround;
-    // The follow camera eases to its walking distance first.
-    harness.step(150);
+    // The follow camera eases to its walking distance first. Only the frames
+    // of the views are looked at, and each paints the whole screen, so the
+    // frames before one are not drawn: the game moves on the same.
+    harness.stepUndrawn(150);
     const std::vector<StandPoint> points = standPoints(sweep.step);
     ASSERT_FALSE(points.empty());
 
@@ -264,7 +266,8 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
                 const Angle yaw = wrapAngle(k * 2048 / kYaws);
                 place(p, yaw);
                 paintBackground();
-                harness.step(2);
+                harness.stepUndrawn(1);
+                harness.step(1);
                 if (game().gameState != GameState::Gameplay || !game().playerControl) {
                     // A script's cutscene took the player away (an igloo's
                     // door takes her inside and stops the ground): what it
@@ -279,7 +282,7 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
                     ASSERT_TRUE(harness.switchToLevel(elsewhere));
                     ASSERT_TRUE(harness.switchToLevel(sweep.level)) << "restarting " << sweep.level;
                     ++restarts;
-                    harness.step(150);
+                    harness.stepUndrawn(150);
                     if (firstPerson) enterFirstPerson();
                     break;
                 }

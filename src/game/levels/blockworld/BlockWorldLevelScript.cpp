@@ -33,9 +33,8 @@ constexpr uint32_t kSkyColours[4] = {0x0C1E08, 0x200420, 0, 0};
 constexpr int32_t kSkyHeights[3] = {2048, 0, -2048};
 constexpr int32_t kSkyBands = 4;
 
-constexpr uint16_t kLockedVolume = 8191;
+constexpr uint16_t kLockedDoorVolume = 8191;
 constexpr Fixed kMafuRadius = Fixed::fromRaw(1024);
-constexpr WanderPauses kMafuPauses{Fixed::fromRaw(2048), Fixed::fromRaw(20480)};
 
 constexpr const char* kTeleportBoxes[] = {
     "MafuTeleportPoint0.Min", "MafuTeleportPoint0.Max", "MafuTeleportPoint1.Min", "MafuTeleportPoint1.Max",
@@ -137,7 +136,8 @@ bool BlockWorldLevelScript::onTriggerInteract(StringHash tag) {
             if (!g.ownedItemSet.count(KV::Item::HatAndScarf)) g.playGetItemCutscene(KV::Item::HatAndScarf);
             return true;
         case hashName("LockedDoor"):
-            playNotAvailableCutscene(g, [&g] { playSFX(SoundHandle(g.sounds.door_locked), 0, kLockedVolume, true); });
+            playNotAvailableCutscene(
+                g, [&g] { playSFX(SoundHandle(g.sounds.door_locked), 0, kLockedDoorVolume, true); });
             return true;
         default:
             return false;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <game/LevelScript.h>
+#include <game/levels/Wandering.h>
 
 #include <engine/core/HashedString.h>
 
@@ -19,6 +20,8 @@ struct StaticObject;
 class BlockWorldLevelScript : public LevelScript {
 public:
     static constexpr int kDudeCount = 12;
+    // How long Mafu stands between his wanders, at home or after a teleport.
+    static constexpr WanderPauses kMafuPauses{Fixed::fromRaw(2048), Fixed::fromRaw(20480)};
 
     explicit BlockWorldLevelScript(Game& owner);
 

@@ -8,6 +8,7 @@
 
 #include <engine/view/Fog.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/levels/cutscenes/CutsceneCamera.h>
 
 namespace {
 
@@ -18,14 +19,10 @@ constexpr int32_t kProjectionDistance = 250;
 // The door leaf swings a quarter turn and a little more: 2458 >> 2.
 constexpr int32_t kDoorSwing = 2458;
 constexpr int32_t kDark = 3000;
-constexpr int32_t kTurnSpeed = 8192;
+constexpr int32_t kToiletTurnSpeed = 8192;
 
 constexpr Fixed seconds(int32_t raw) { return Fixed::fromRaw(raw); }
 psyqo::Vec3 at(int32_t x, int32_t z) { return psyqo::Vec3::fromRaw(x, 0, z); }
-CameraTransform pose(int32_t x, int32_t y, int32_t z, Angle pitch, Angle yaw) {
-    return {psyqo::Vec3::fromRaw(x, y, z), {pitch, yaw}};
-}
-
 int32_t nearestWhole(int64_t raw4096) { return int32_t(raw4096 >= 0 ? (raw4096 + 2048) / 4096 : -((-raw4096 + 2048) / 4096)); }
 
 void setDoorYaw(Game& game, Angle yaw) {
@@ -61,7 +58,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
     });
     builder.parallelBegin();
     builder.goTo(player, at(-53245, -20632), FinalAngle::fromRaw(-809));
-    builder.moveCamera(pose(-53432, 1910, -19295, 236, 1024), seconds(4096));
+    builder.moveCamera(cutsceneCamera(-53432, 1910, -19295, 236, 1024), seconds(4096));
     builder.parallelEnd();
     builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
     openDoor(builder, g, seconds(1638));
@@ -95,14 +92,14 @@ void BlockWorldLevelScript::playToiletCutscene() {
         seconds(3686));
     builder.goTo(player, at(-53320, -20529), FinalAngle::fromRaw(0));
     builder.parallelEnd();
-    builder.rotateTowards(player, -512, kTurnSpeed);
-    builder.rotateTowards(player, 1024, kTurnSpeed);
+    builder.rotateTowards(player, -512, kToiletTurnSpeed);
+    builder.rotateTowards(player, 1024, kToiletTurnSpeed);
     closeDoor(builder, g, seconds(3277));
     builder.doFunc([g] { playDoorSound(g->sounds.door_close); });
 
     builder.parallelBegin();
     builder.goTo(player, at(-53348, -20158), FinalAngle::fromRaw(0));
-    builder.moveCamera(pose(-53550, 839, -18850, 102, 973), seconds(6144));
+    builder.moveCamera(cutsceneCamera(-53550, 839, -18850, 102, 973), seconds(6144));
     builder.parallelEnd();
     builder.doFunc([g] {
         g->playerControl = true;

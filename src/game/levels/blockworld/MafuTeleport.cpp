@@ -20,9 +20,8 @@ constexpr StringHash kMafuHome = "MafuAfterTeleport";
 constexpr StringHash kGoodPlace = "MafuTeleportGood";
 constexpr int32_t kPlayerTurnSpeed = 4096;
 constexpr int32_t kMafuTurnSpeed = 6144;
-constexpr Fixed kPause = Fixed::fromRaw(2048);
+constexpr Fixed kTeleportPause = Fixed::fromRaw(2048);
 constexpr Fixed kHomeRadius = Fixed::fromRaw(1024);
-constexpr WanderPauses kMafuPauses{Fixed::fromRaw(2048), Fixed::fromRaw(20480)};
 
 CharacterObject& mafuOf(Game& game) { return GameplayScene::getNPC(game.characters, kMafu.hash, kMafu.text); }
 
@@ -54,7 +53,7 @@ void BlockWorldLevelScript::onNpcInteract(CharacterObject& npc) {
     });
     builder.rotateTowards(game.player, npc, kPlayerTurnSpeed);
     builder.rotateTowards(npc, game.player, kMafuTurnSpeed);
-    builder.delay(kPause);
+    builder.delay(kTeleportPause);
     // Through the game: the list may outlive this script when the level goes.
     builder.doFunc([g] {
         if (auto* script = dynamic_cast<BlockWorldLevelScript*>(g->levelScript.get())) script->doMafuTeleport();
@@ -85,7 +84,7 @@ void BlockWorldLevelScript::onMafuTeleportDone() {
     if (mafuTeleported) {
         const psyqo::Vec3 home = game.level.getPointByTag(kMafuHome.hash, kMafuHome.text).position;
         mafu.position = home;
-        wanderAround(mafu, home, kHomeRadius, kMafuPauses);
+        wanderAround(mafu, home, kHomeRadius, BlockWorldLevelScript::kMafuPauses);
     } else {
         const size_t i = size_t(teleportIndex);
         const StringHash point = teleportPointTags[i];
@@ -93,7 +92,7 @@ void BlockWorldLevelScript::onMafuTeleportDone() {
         const StringHash boxMax = teleportBoxTags[2 * i + 1];
         mafu.position = game.level.getPointByTag(point.hash, point.text).position;
         wanderInBox(mafu, game.level.getPointByTag(boxMin.hash, boxMin.text).position,
-                    game.level.getPointByTag(boxMax.hash, boxMax.text).position, kMafuPauses);
+                    game.level.getPointByTag(boxMax.hash, boxMax.text).position, BlockWorldLevelScript::kMafuPauses);
     }
     mafuTeleported = !mafuTeleported;
     game.playerControl = true;

@@ -10,25 +10,21 @@
 #include <game/actions/ActionListBuilder.h>
 #include <game/camera/PoseLook.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/player/PlayerNames.h>
+#include <game/levels/cutscenes/NotificationCutscene.h>
 
 namespace {
 
 const StringHash kFinalList = "final_cutscene";
-const StringHash kNotificationList = "notification";
-const StringHash kWalk = "Walk";
-const StringHash kIdle = "Idle";
-const StringHash kCameraPose = "CameraPose";
-const StringHash kHandPeace = "HandPeace.R";
 const StringHash kCompletedText = "COMPLETED_THE_DEMO";
 
-constexpr int32_t kTurnSpeed = 2048;
 constexpr int32_t kPoseBlend = 246;
 constexpr int32_t kIdleBlend = 123;
 constexpr uint16_t kMusicTop = 8191;
 constexpr int32_t kMusicFade = 8192;
 
 void showHandPeace(CharacterObject& player, bool shown) {
-    player.getPart(kHandPeace.hash, kHandPeace.text).enabled = shown;
+    player.getPart(kHandPeacePart.hash, kHandPeacePart.text).enabled = shown;
 }
 
 }  // namespace
@@ -46,12 +42,12 @@ void Game::playFinalCutsceneKV() {
         player.lookAtActive = 0;
         player.lookAtEnabled = 0;
     });
-    builder.setAnim(player, kWalk);
-    builder.rotateTowards(player, toCamera, kTurnSpeed);
-    builder.setAnim(player, kIdle);
+    builder.setAnim(player, kWalkAnimation);
+    builder.rotateTowards(player, toCamera, kPoseTurnSpeed);
+    builder.setAnim(player, kIdleAnimation);
     builder.delay(Fixed::fromRaw(2048));
     builder.doFunc([this] {
-        player.animator.setAnimationBlend(kCameraPose, kPoseBlend);
+        player.animator.setAnimationBlend(kCameraPoseAnimation, kPoseBlend);
         showHandPeace(player, true);
         lookAtCameraForPose(player, camera);
         playSFX(SoundHandle(sounds.transform), 0, kFullVolume, false);
@@ -65,7 +61,7 @@ void Game::playFinalCutsceneKV() {
     builder.waitWhile([](Fixed) { return isActionListPlaying(kNotificationList); });
     builder.doFunc([this] {
         playerControl = false;
-        player.animator.setAnimationBlend(kIdle, kIdleBlend);
+        player.animator.setAnimationBlend(kIdleAnimation, kIdleBlend);
         player.lookAtActive = 0;
         player.lookAtEnabled = 0;
         showHandPeace(player, false);

@@ -12,11 +12,11 @@
 #include <game/items/ItemTexts.h>
 #include <game/overlays/NotificationLayout.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/levels/cutscenes/CutsceneCamera.h>
 
 namespace {
 
 constexpr uint16_t kEffectVolume = 4095;
-constexpr int32_t kCutsceneProjection = 250;
 const StringHash kGetList = "get_item";
 const StringHash kEquipList = "equip_item";
 

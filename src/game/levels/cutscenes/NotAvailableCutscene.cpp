@@ -8,7 +8,7 @@
 
 namespace {
 const StringHash kNotification = "notification";
-constexpr Fixed kPause = Fixed::fromRaw(4096);
+constexpr Fixed kRefusalPause = Fixed::fromRaw(4096);
 }  // namespace
 
 void playNotAvailableCutscene(Game& game, eastl::function<void()> refusalSound) {
@@ -19,7 +19,7 @@ void playNotAvailableCutscene(Game& game, eastl::function<void()> refusalSound) 
         g->player.goToIdle();
         g->playerControl = false;
     });
-    builder.delay(kPause);
+    builder.delay(kRefusalPause);
     builder.ifBranch([g] { return !g->player.seated; });
     builder.doFunc([g] { playSFX(SoundHandle(g->sounds.no), 0, kFullVolume, true); });
     builder.setAnimAndWait(game.player, "RefuseToLeave");

@@ -10,7 +10,6 @@
 
 namespace {
 
-const StringHash kNotificationList = "notification";
 constexpr int32_t kTypeTime = 2048;
 
 }  // namespace

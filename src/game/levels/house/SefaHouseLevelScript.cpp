@@ -10,6 +10,7 @@
 #include <pc/Audio/SoundEffectVoices.h>
 #include <pc/gpu/PsxGpu.h>
 #include <pc/input/PadManager.h>
+#include <game/levels/house/HouseObjects.h>
 
 #include <cstdlib>
 
@@ -54,8 +55,6 @@ constexpr StringHash kWorldDoors[] = {
 
 // The desk chair: the seat turns, the base and shadow stay.
 constexpr StringHash kChairParts[] = {"ChairTop", "ChairBottom", "ChairShadow"};
-// The objects of the console, which the dream house does not have.
-constexpr StringHash kConsoleParts[] = {"Console", "ZIBOCables", "Gamepad"};
 
 // The dream doors the house's hall opens, by world; a world whose door has
 // no object of its own refuses.

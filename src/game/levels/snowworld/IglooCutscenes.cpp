@@ -10,6 +10,7 @@
 #include <engine/level/GameplayScene.h>
 #include <engine/view/Fog.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/levels/cutscenes/CutsceneCamera.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,7 +22,6 @@ constexpr StringHash kFromIgloo = "teleport_from_igloo";
 constexpr StringHash kInside = "IglooInside";
 constexpr StringHash kInsidePinkSea = "IglooInsidePinkSea";
 constexpr StringHash kPinkSea = "PinkSea";
-constexpr StringHash kKama = "Kama";
 
 constexpr int32_t kKamaIgloo = 2;
 constexpr int32_t kPinkSeaIgloo = 6;
@@ -40,10 +40,6 @@ constexpr int32_t kOutdoorFogNear = 860;
 constexpr int32_t kOutdoorFogFar = 13926;
 // Leaving an igloo, the camera looks along +x.
 constexpr Angle kOutsideYaw = 512;
-
-CameraTransform pose(int32_t x, int32_t y, int32_t z, Angle pitch, Angle yaw) {
-    return {psyqo::Vec3::fromRaw(x, y, z), {pitch, yaw}};
-}
 
 constexpr uint32_t kEnterTags[SnowWorldScript::kIglooCount] = {
     hashName("IglooEnter0"), hashName("IglooEnter1"), hashName("IglooEnter2"), hashName("IglooEnter3"),
@@ -66,14 +62,14 @@ CameraTransform dressInside(Game& game, int32_t igloo) {
         level.setColliderActive(kPinkSea.hash, kPinkSea.text, true);
         fogColor = kPinkSeaFog;
         fogDepthOffset = 0;
-        return pose(54538, 1155, -50142, 66, -1024);
+        return cutsceneCamera(54538, 1155, -50142, 66, -1024);
     }
     level.hideObject(kInsidePinkSea.hash, kInsidePinkSea.text);
     level.showObject(kInside.hash, kInside.text);
     level.setColliderActive(kPinkSea.hash, kPinkSea.text, false);
-    level.setColliderActive(kKama.hash, kKama.text, igloo == kKamaIgloo);
-    if (igloo == kKamaIgloo) return pose(54622, 390, -50416, -34, -1005);
-    return pose(54507, 1812, -50643, 174, -1023);
+    level.setColliderActive(SnowWorldScript::kKama.hash, SnowWorldScript::kKama.text, igloo == kKamaIgloo);
+    if (igloo == kKamaIgloo) return cutsceneCamera(54622, 390, -50416, -34, -1005);
+    return cutsceneCamera(54507, 1812, -50643, 174, -1023);
 }
 
 void placeNpcAt(Game& game, StringHash npcTag, StringHash pointTag) {
@@ -110,7 +106,7 @@ void SnowWorldScript::onIglooEnter(StringHash tag) {
         g->wrapBox.enabled = false;
         setVoiceVolume(voice, kFullVolume);
         setVoiceFade(voice, false, kMusicInside, kFullVolume, kMusicFade);
-        placeNpcAt(*g, kKama, kamaPlace);
+        placeNpcAt(*g, SnowWorldScript::kKama, kamaPlace);
     });
     builder.screenFadeOut(kFade);
     builder.setCamera(camera);

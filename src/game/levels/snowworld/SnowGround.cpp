@@ -19,6 +19,7 @@ using gpuprim::command;
 using gpuprim::kSemiTransparent;
 using gpuprim::texcoord;
 using meshfaces::depthCue;
+using meshfaces::kFullCue;
 using Fog = gpuprim::GouraudQuad;
 using Snow = gpuprim::TexturedGouraudQuad;
 
@@ -42,7 +43,6 @@ constexpr int32_t kReach = 13107;
 constexpr Angle kHalfAngle = 276;
 
 constexpr uint32_t kNeutral = 0x808080;
-constexpr int16_t kFullCue = 4096;
 
 int32_t floorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int32_t ceilDiv(int32_t a, int32_t b) { return -floorDiv(-a, b); }

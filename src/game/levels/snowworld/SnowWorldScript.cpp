@@ -29,7 +29,6 @@ constexpr int32_t kFogFar = 13926;
 constexpr GroundTile kTiles[4] = {
     {0, 0, 15, 15, 255, 0}, {16, 0, 31, 15, 255, 0}, {0, 16, 15, 31, 255, 0}, {16, 16, 31, 31, 255, 0}};
 
-constexpr StringHash kKama = "Kama";
 constexpr StringHash kYuki = "Yuki";
 constexpr StringHash kTori = "Tori";
 constexpr StringHash kYukiWander = "YukiWander";
@@ -103,7 +102,7 @@ void SnowWorldScript::onLevelStart() {
     setFogNearFar(kFogNear, kFogFar);
     g.snowEmitter.enabled = true;
 
-    CharacterObject& kama = npcOf(g, kKama);
+    CharacterObject& kama = npcOf(g, SnowWorldScript::kKama);
     kama.animator.setAnimation(hashName("Sleep"), "Sleep", Animator::kNormalSpeed, 0);
     kama.sleeping = 1;
     kama.lookAtActive = 0;

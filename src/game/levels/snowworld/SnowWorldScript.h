@@ -20,6 +20,7 @@ struct TextureInfo;
 class SnowWorldScript : public LevelScript {
 public:
     static constexpr int32_t kIglooCount = 7;
+    static constexpr StringHash kKama{"Kama"};
 
     explicit SnowWorldScript(Game& owner);
 

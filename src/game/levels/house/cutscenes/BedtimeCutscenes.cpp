@@ -9,6 +9,10 @@
 #include <game/levels/house/RoomAmbience.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/player/PlayerNames.h>
+#include <game/levels/house/HouseObjects.h>
+#include <game/levels/cutscenes/CutsceneCamera.h>
+#include <game/levels/house/cutscenes/DreamFade.h>
 
 #include <cstdlib>
 
@@ -30,22 +34,12 @@ const StringHash kGetOutOfBedEnd = "GetOutOfBedEnd";
 
 const StringHash kBlanketNormal = "BlanketNormal";
 const StringHash kBlanketWithSefa = "BlanketWithSefa";
-const StringHash kChairTop = "ChairTop";
-const StringHash kChairBottom = "ChairBottom";
-const StringHash kChairShadow = "ChairShadow";
 // The bedroom's zone: waking, the room takes the look it has when entered.
 const StringHash kBedroomZone = "SceneBedroom";
-// The console and what belongs to it: not in the dream house, back on waking.
-const StringHash kConsoleParts[] = {"Console", "ZIBOCables", "Gamepad"};
 
-const StringHash kIdle = "Idle";
-const StringHash kWalk = "Walk";
-const StringHash kSitChair = "SitChair";
-const StringHash kWalkChair = "WalkChair";
 const StringHash kPinchCheek = "PinchCheek";
 const StringHash kChairPinchCheek = "ChairPinchCheek";
 
-constexpr int32_t kCutsceneProjection = 250;
 constexpr uint16_t kLieDownVolume = 4095;
 constexpr uint16_t kGetUpVolume = 2815;
 
@@ -70,8 +64,6 @@ constexpr int32_t kHalvingDivisor = 8192;
 constexpr Fixed kCountdownBeat = Fixed::fromRaw(2048);
 constexpr int32_t kCountdownFrom = 3;
 
-// The dream sound swells in over ten seconds.
-constexpr int32_t kDreamFadeTime = 40960;
 constexpr Fixed kPinchTurnSpeed = Fixed::fromRaw(6144);
 constexpr Fixed kPinchHold = Fixed::fromRaw(6144);
 constexpr Fixed kPinchAfterSound = Fixed::fromRaw(2048);
@@ -171,7 +163,7 @@ void wakeUp(Game& game) {
     const LevelPoint start = game.level.getPointByTag(kStartBedCutscene.hash, kStartBedCutscene.text);
     game.camera.setPose(bedsideView(start.position));
     game.player.position = game.level.getPointByTag(kHideSefaBed.hash, kHideSefaBed.text).position;
-    game.player.animator.setAnimation(kIdle.hash, kIdle.text, Animator::kNormalSpeed, 0);
+    game.player.animator.setAnimation(kIdleAnimation.hash, kIdleAnimation.text, Animator::kNormalSpeed, 0);
 
     if (SefaHouseLevelScript::of(game)) {
         StaticObject& seat = game.level.getObjectByTag(kChairTop.hash, kChairTop.text);
@@ -317,9 +309,9 @@ void Game::playerPinchCheekCutscene() {
 
     actions::ActionListBuilder builder(*this, kPinchCheekList);
     builder.doFunc([g] { bedtimeBegin(*g); });
-    builder.setAnim(player, seated ? kWalkChair : kWalk);
+    builder.setAnim(player, seated ? kWalkChairAnimation : kWalkAnimation);
     builder.rotateTowards(player, towardCamera, kPinchTurnSpeed.raw());
-    builder.setAnim(player, seated ? kSitChair : kIdle);
+    builder.setAnim(player, seated ? kSitChairAnimation : kIdleAnimation);
     builder.doFunc([g, seated] {
         const StringHash& clip = seated ? kChairPinchCheek : kPinchCheek;
         g->player.animator.setAnimation(clip.hash, clip.text, Animator::kNormalSpeed, 0);
@@ -331,7 +323,7 @@ void Game::playerPinchCheekCutscene() {
     if (!dreaming) {
         // Awake it only hurts.
         builder.doFunc([g] {
-            g->player.animator.setAnimationBlend(kIdle.hash, kIdle.text, kIdleBlend, 0);
+            g->player.animator.setAnimationBlend(kIdleAnimation.hash, kIdleAnimation.text, kIdleBlend, 0);
             g->playerControl = true;
             g->followCamera.active = true;
         });

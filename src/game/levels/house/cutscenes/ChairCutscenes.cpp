@@ -10,6 +10,9 @@
 #include <game/actions/ActionListBuilder.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/player/PlayerNames.h>
+#include <game/levels/house/HouseObjects.h>
+#include <game/levels/cutscenes/CutsceneCamera.h>
 
 namespace {
 
@@ -21,17 +24,11 @@ const StringHash kChairEffectList = "chair_effect";
 const StringHash kChairEffectStopList = "chair_effect_stop";
 
 const StringHash kSitStart = "SitStart";
-const StringHash kIdle = "Idle";
-const StringHash kSitChair = "SitChair";
 const StringHash kRotateFast = "RotateFast";
 const StringHash kJumpHigh = "JumpHigh";
 
-const StringHash kChairTop = "ChairTop";
-const StringHash kChairBottom = "ChairBottom";
-const StringHash kChairShadow = "ChairShadow";
 const StringHash kLampLight = "LampLight";
 
-constexpr int32_t kCutsceneProjection = 250;
 constexpr uint16_t kQuietVolume = 4095;
 constexpr uint16_t kStepVolume = 3071;
 constexpr int32_t kStandUpSpeed = -5120;
@@ -115,7 +112,7 @@ void Game::playStandUpCutscene() {
     });
     builder.delay(kStandUpTime);
     builder.doFunc([this] {
-        player.animator.setAnimation(kIdle.hash, kIdle.text, Animator::kNormalSpeed, 0);
+        player.animator.setAnimation(kIdleAnimation.hash, kIdleAnimation.text, Animator::kNormalSpeed, 0);
         onChairItem = false;
         playerControl = true;
     });
@@ -134,7 +131,7 @@ void SefaHouseLevelScript::playSitAtChairCutscene() {
         g->player.position = kDeskSeat;
         g->player.yaw = kDeskSeatYaw;
         g->level.showObject(kLampLight.hash, kLampLight.text);
-        g->player.animator.setAnimation(kSitChair.hash, kSitChair.text, Animator::kNormalSpeed, 0);
+        g->player.animator.setAnimation(kSitChairAnimation.hash, kSitChairAnimation.text, Animator::kNormalSpeed, 0);
     });
     builder.lerp(
         [g, y0](Fixed t) {
@@ -222,14 +219,14 @@ void SefaHouseLevelScript::playChairEffectCutscene() {
         // The player carries the chair from here on.
         showChair(g->level, false);
         g->player.seated = 1;
-        g->player.animator.setAnimation(kSitChair.hash, kSitChair.text, Animator::kNormalSpeed, 0);
+        g->player.animator.setAnimation(kSitChairAnimation.hash, kSitChairAnimation.text, Animator::kNormalSpeed, 0);
         g->player.animator.setAnimationBlend(kJumpHigh.hash, kJumpHigh.text, kJumpHighBlend, 0);
         playSFX(SoundHandle(g->sounds.step), 0, kStepVolume, false);
     });
     builder.lerp([g](Fixed t) { g->player.position.y = Fixed::fromRaw(chair::liftHeight(t.raw())); }, kLiftTime);
     builder.delay(kHover);
     builder.doFunc([g] {
-        g->player.animator.setAnimationBlend(kSitChair.hash, kSitChair.text, kLandBlend, 0);
+        g->player.animator.setAnimationBlend(kSitChairAnimation.hash, kSitChairAnimation.text, kLandBlend, 0);
         playSFX(SoundHandle(g->sounds.step), 0, kStepVolume, false);
     });
     builder.lerp([g](Fixed t) { g->player.position.y = Fixed::fromRaw(chair::dropHeight(t.raw())); }, kDropTime);

@@ -8,6 +8,7 @@
 #include <engine/core/Random.h>
 #include <engine/view/GteLoad.h>
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/levels/house/cutscenes/DreamFade.h>
 
 namespace {
 
@@ -41,7 +42,6 @@ Picture chooseDreamPicture(Game& g, bool& showsFrame) {
 
 constexpr uint16_t kTVSoundVolume = 4095;
 constexpr uint16_t kKalimbaTopVolume = 5461;
-constexpr int32_t kDreamFadeTime = 40960;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <game/levels/house/SefaHouseLevelScript.h>
 
 #include <pc/Audio/SoundEffectVoices.h>
+#include <game/levels/cutscenes/CutsceneCamera.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -38,14 +39,10 @@ constexpr Angle kStandUpYaw = 860;
 constexpr int32_t kTitleRise = 3;
 constexpr uint16_t kMusicUnderVolume = 4095;
 // "SitStart" backwards at 0.8 speed: standing up.
-constexpr int32_t kStandUpSpeed = -3277;
+constexpr int32_t kStandUpFromConsoleSpeed = -3277;
 constexpr int32_t kNormalSpeed = 4096;
 constexpr int32_t kSitBlend = 61;
 constexpr int32_t kGamepadBlend = 41;
-
-CameraTransform pose(int32_t x, int32_t y, int32_t z, Angle pitch, Angle yaw) {
-    return {psyqo::Vec3::fromRaw(x, y, z), {pitch, yaw}};
-}
 
 Fixed seconds(int32_t raw) { return Fixed::fromRaw(raw); }
 
@@ -97,7 +94,7 @@ void Game::playZiboStartCutscene() {
         followCamera.active = false;
     });
     if (tvWasOff) {
-        builder.setCamera(pose(-682, 482, -38082, 41, -348));
+        builder.setCamera(cutsceneCamera(-682, 482, -38082, 41, -348));
         builder.doFunc([this] {
             player.position = psyqo::Vec3::fromRaw(-1052, 0, -37449);
             player.yaw = -809;
@@ -118,7 +115,7 @@ void Game::playZiboStartCutscene() {
                      seconds(6144));
         builder.delay(seconds(1024));
     }
-    builder.setCamera(pose(-2346, 219, -37902, -54, 2398));
+    builder.setCamera(cutsceneCamera(-2346, 219, -37902, -54, 2398));
     builder.doFunc([this] {
         player.position = kSeat;
         player.yaw = kSeatYaw;
@@ -145,7 +142,7 @@ void Game::playZiboStartCutscene() {
     builder.delay(seconds(4096));
     builder.doFunc([this] { ziboScreen.titleVoice = sfx(ziboScreen.sounds.title, 0, 4095); });
     builder.delay(seconds(4096));
-    builder.setCamera(pose(-205, 584, -37127, 72, -676));
+    builder.setCamera(cutsceneCamera(-205, 584, -37127, 72, -676));
     builder.doFunc([this] {
         withTv(*this, [](SefaHouseLevelScript& tv) {
             tv.setTVBrightness(seconds(2048));
@@ -181,7 +178,7 @@ void Game::playZiboEndCutscene() {
         forEachMusicVoice(ziboScreen, [](int32_t voice) { setVoiceVolume(voice, kMusicUnderVolume); });
         playerControl = false;
     });
-    builder.setCamera(pose(-2473, 176, -37728, -41, 440));
+    builder.setCamera(cutsceneCamera(-2473, 176, -37728, -41, 440));
     builder.delay(seconds(4096));
     builder.setAnimAndWaitBlend(player, "SitIdle", kSitBlend);
     builder.doFunc([this] {
@@ -205,12 +202,12 @@ void Game::playZiboEndCutscene() {
     });
     builder.doFunc([this] {
         const StringHash sitStart = "SitStart";
-        player.animator.setAnimation(sitStart.hash, sitStart.text, kStandUpSpeed, 0);
+        player.animator.setAnimation(sitStart.hash, sitStart.text, kStandUpFromConsoleSpeed, 0);
     });
     builder.delay(seconds(5120));
     builder.doFunc([this] { sfx(sounds.go_to_bed, 0, 3071); });
     builder.delay(seconds(3072));
-    builder.moveCamera(pose(-1644, 839, -36004, 92, kStandUpYaw), seconds(8192));
+    builder.moveCamera(cutsceneCamera(-1644, 839, -36004, 92, kStandUpYaw), seconds(8192));
     builder.doFunc([this] {
         const StringHash idle = "Idle";
         player.animator.setAnimation(idle.hash, idle.text, kNormalSpeed, 0);
