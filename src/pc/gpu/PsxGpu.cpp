@@ -1,5 +1,7 @@
 #include "PsxGpu.h"
 
+#include "TextureFootprint.h"
+
 #include <pc/gl/GlFramebuffer.h>
 #include <pc/gl/ShaderProgram.h>
 
@@ -293,11 +295,10 @@ void PsxGpu::executeCommand(const Fragment* fragment) {
 // scene that interleaves opaque and semi-transparent primitives paid that
 // copy twice or three times per primitive run (some 750 a frame in the snow
 // world, a hundred milliseconds on the first frames). So, unless the mask is
-// checked or draws must be visible to later sampling, a flush draws all that
-// gathered since the last one in few calls: first everything without
-// blending in chain order (opaque primitives, and the texels of
-// semi-transparent ones that do not blend) and then each run of
-// semi-transparent primitives with one blend mode, in chain order, tested
+// checked, a flush draws all that gathered since the last one in few calls:
+// first everything without blending in chain order (opaque primitives, and
+// the texels of semi-transparent ones that do not blend) and then each run
+// of semi-transparent primitives with one blend mode, in chain order, tested
 // against the depth of the primitives after them. What lands in video memory
 // is what drawing every primitive in turn leaves: a pixel keeps the last
 // solid fragment drawn on it, and the blending fragments of the primitives
@@ -324,10 +325,26 @@ void PsxGpu::flush() {
             }
         }
     }
+    if (submitsDraws) unsynced = unsyncedWithBatches();
     solid.clear();
     blended.clear();
     blendRuns.clear();
-    if (submitsDraws && syncAfterDraw) syncVram();
+}
+
+VramRect PsxGpu::unsyncedWithBatches() const {
+    return boundingUnion(unsynced, boundingUnion(solid.covered(), blended.covered()));
+}
+
+void PsxGpu::syncUnsynced() {
+    if (unsynced.empty()) return;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, samplingCopy());
+    blit(unsynced, unsynced);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samplingCopy());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget());
+    applyScissor();
+    unsynced = {};
 }
 
 void PsxGpu::draw(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc, int32_t first, int32_t count) {
@@ -365,6 +382,7 @@ void PsxGpu::syncVram() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, samplingCopy());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget());
     if (scissor) glEnable(GL_SCISSOR_TEST);
+    unsynced = {};
 }
 
 void PsxGpu::setBlendMode(uint16_t word) {
@@ -443,6 +461,7 @@ void PsxGpu::fill(const VramRect& rect, uint32_t colour) {
     glClearDepth(0.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     applyScissor();
+    unsynced = boundingUnion(unsynced, clipToVram(rect));
 }
 
 void PsxGpu::copy(const VramCopy& c) {
@@ -464,6 +483,13 @@ void PsxGpu::copy(const VramCopy& c) {
 
 void PsxGpu::pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c) {
     if (!solid.hasRoomForTriangle() || !blended.hasRoomForTriangle()) flush();
+    if (syncAfterDraw && submitsDraws) {
+        const VramRect drawn = unsyncedWithBatches();
+        if (!drawn.empty() && textureFootprint(a.mode, a.clut).overlaps(drawn)) {
+            flush();
+            syncUnsynced();
+        }
+    }
     if (!blendEnabled) {
         solid.pushTriangle(a, b, c, primitiveDepth);
         return;

@@ -58,7 +58,10 @@ public:
     bool maskSet = false;
     bool maskCheck = false;
     // Makes every draw visible to the primitives after it that sample video
-    // memory (a cutscene effect samples what the frame drew).
+    // memory (a cutscene effect samples what the frame drew). The sampling
+    // copy catches up only when a primitive is about to read a block drawn
+    // since it last did, so a frame that never samples its own drawing costs
+    // no more than without.
     bool syncAfterDraw = false;
     // False for a headless run that never reads its frames back (the game's
     // tests): packets are still decoded and batched, but batches are not
@@ -139,7 +142,12 @@ private:
     void clipBatches();
     // Whether the solid and the blending draws of semi-transparent
     // primitives may be gathered across opaque ones (see flush()).
-    bool gathersBlending() const { return !maskCheck && !syncAfterDraw; }
+    bool gathersBlending() const { return !maskCheck; }
+    // What the draw target holds that the sampling copy lacks, the batches
+    // waiting to be drawn included.
+    VramRect unsyncedWithBatches() const;
+    // Copies what was drawn since the last sync into the sampling copy.
+    void syncUnsynced();
     // One draw call; no blend state means blending off.
     void draw(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc, int32_t first, int32_t count);
     void setSemiMode(int32_t mode);
@@ -153,6 +161,9 @@ private:
     eastl::vector<BlendRun> blendRuns;
     GlVertexArray vertexArray;
     StreamedVertexBuffer vertexBuffer;
+    // The block of the draw target written since the sampling copy last
+    // caught up (a bounding box).
+    VramRect unsynced;
     int32_t frameDrawCalls = 0;
     int32_t lastFrameDrawCalls = 0;
     DrawArea drawArea;

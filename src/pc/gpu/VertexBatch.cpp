@@ -14,5 +14,9 @@ bool VertexBatch::pushTriangle(const GpuVertex& a, const GpuVertex& b, const Gpu
     out[0].depth = out[1].depth = out[2].depth = depth;
     out[0].solidPartOnly = out[1].solidPartOnly = out[2].solidPartOnly = solidPartOnly ? 1 : 0;
     count += 3;
+    const int32_t left = std::max(minX, area.left), top = std::max(minY, area.top);
+    const VramRect box{int16_t(left), int16_t(top), int16_t(std::min(maxX, area.right) - left + 1),
+                       int16_t(std::min(maxY, area.bottom) - top + 1)};
+    cover = boundingUnion(cover, box);
     return true;
 }

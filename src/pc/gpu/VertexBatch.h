@@ -5,6 +5,7 @@
 
 #include "GpuCommandSink.h"
 #include "GpuVertex.h"
+#include "VramRect.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,11 +36,18 @@ public:
     // makes room first. Returns whether it was kept.
     bool pushTriangle(const GpuVertex& a, const GpuVertex& b, const GpuVertex& c, float depth,
                       bool solidPartOnly = false);
-    void clear() { count = 0; }
+    // The block of video memory the kept triangles may draw on: their
+    // bounding box within the draw area, empty for an empty batch.
+    VramRect covered() const { return cover; }
+    void clear() {
+        count = 0;
+        cover = {};
+    }
 
 private:
     std::vector<GpuVertex> vertices;
     int32_t count = 0;
+    VramRect cover;
     DrawArea area;
     int32_t offsetX = 0;
     int32_t offsetY = 0;

@@ -14,6 +14,21 @@ struct VramRect {
     bool operator==(const VramRect&) const = default;
 };
 
+// Whether two blocks share a pixel.
+inline bool overlaps(const VramRect& a, const VramRect& b) {
+    if (a.empty() || b.empty()) return false;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The smallest block holding both; an empty block adds nothing.
+inline VramRect boundingUnion(const VramRect& a, const VramRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int32_t x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {int16_t(x0), int16_t(y0), int16_t(x1 - x0), int16_t(y1 - y0)};
+}
+
 // A block copied from one place of video memory to another.
 struct VramCopy {
     int16_t sourceX = 0, sourceY = 0, destX = 0, destY = 0, width = 0, height = 0;

@@ -158,6 +158,63 @@ TEST_F(PsxGpuFrame, SyncAfterDrawMakesADrawVisibleToLaterSamplingInTheSameFrame)
     gpu.syncAfterDraw = false;
 }
 
+TEST_F(PsxGpuFrame, SyncAfterDrawShowsWhatWasDrawnToPagesAndColourTablesWhereverTheyWrap) {
+    // One pixel drawn red this frame, then read back at once through a
+    // sprite's texture: straight from a direct page, or as the colour-table
+    // entry the texel at (u, 4) of a 4-bit or 8-bit page at (640, 256)
+    // indexes. Page column 15 and a table at x 1008 run past x 1023 onto x 0.
+    gpu.syncAfterDraw = true;
+    const struct {
+        const char* what;
+        uint16_t mode;
+        uint16_t table;
+        uint16_t texel;  // at (640, 260)
+        int u;
+        int drawnX, drawnY;
+    } cases[] = {
+        {"direct page", page(448, 0, 2), 0, 0, 22, 470, 4},
+        {"direct page round the edge", page(960, 0, 2), 0, 0, 100, 36, 4},
+        {"colour table of a 4-bit page", page(640, 256, 0), clut(704, 300), 0x0003, 0, 707, 300},
+        {"colour table round the edge", page(640, 256, 1), clut(1008, 310), 0x0014, 0, 4, 310},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(upload({c.texel}, 640, 260, 1, 1));
+        frameInVram({{0x02000000, xy(0, 30), xy(4, 4)},
+                     {0x02000000 | rgb(8, 8, 8), xy(c.drawnX & ~15, c.drawnY), xy(16, 1)},
+                     {0x68000000 | kRed, xy(c.drawnX, c.drawnY)},
+                     {drawMode(c.mode)},
+                     {0x6D000000, xy(0, 30), uv(c.u, 4, c.table)}});
+        EXPECT_EQ(at(0, 30), kRed5) << c.what;
+        gpu.endFrame();
+    }
+    gpu.syncAfterDraw = false;
+}
+
+TEST_F(PsxGpuFrame, SyncAfterDrawKeepsPrimitivesThatSampleNothingDrawnInFewDrawCalls) {
+    // Opaque and semi-transparent primitives in turn, textured from a page
+    // nothing draws to: the same picture with and without syncing, and the
+    // draws still gathered.
+    ASSERT_TRUE(upload({px(4, 4, 4, 1), px(9, 9, 9)}, 64, 0, 2, 1));
+    std::vector<std::vector<uint32_t>> packets{{0x02000000 | rgb(80, 80, 80), xy(0, 0), xy(64, 8)},
+                                               {drawMode(page(64, 0, 2, 1))}};
+    for (int i = 0; i < 16; ++i) {
+        packets.push_back({0x60000000 | rgb(uint32_t(8 * i), 16, 24), xy(i * 2, 0), xy(3, 2)});
+        packets.push_back({0x67000000, xy(i * 2 + 1, 1), uv(0, 0), xy(2, 2)});
+    }
+    std::vector<uint16_t> pictures[2];
+    int drawCalls[2] = {};
+    for (bool sync : {false, true}) {
+        gpu.syncAfterDraw = sync;
+        frameInVram(packets);
+        pictures[sync] = read(gpu.bufferIndex, 0, 0, 40, 4);
+        drawCalls[sync] = gpu.drawCallsLastFrame();
+    }
+    gpu.syncAfterDraw = false;
+    EXPECT_EQ(pictures[1], pictures[0]);
+    EXPECT_EQ(drawCalls[1], drawCalls[0]);
+    EXPECT_LE(drawCalls[1], 2);
+}
+
 TEST_F(PsxGpuFrame, EndFrameRelinksRegisteredTablesAndEmptiesTheList) {
     std::vector<Fragment> table(4097);
     relinkOrderingTable(table.data(), 4096);

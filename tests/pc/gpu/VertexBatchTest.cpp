@@ -64,3 +64,19 @@ TEST(VertexBatch, HoldsTwentyThousandTriangles) {
     EXPECT_EQ(triangles, 20000);
     EXPECT_EQ(batch.size(), VertexBatch::kCapacity);
 }
+
+TEST(VertexBatch, TheCoveredBlockIsTheKeptTrianglesBoxWithinTheDrawAreaUntilCleared) {
+    VertexBatch batch;
+    batch.setClip({0, 16, 319, 255}, 0, 16);
+    EXPECT_TRUE(batch.covered().empty());
+    // Moved by the offset and cut at the left and bottom edges of the area.
+    batch.pushTriangle(at(-10, 200), at(20, 200), at(-10, 300), 0.5f);
+    EXPECT_EQ(batch.covered(), (VramRect{0, 216, 21, 40}));
+    batch.pushTriangle(at(100, 0), at(110, 0), at(100, 4), 0.5f);
+    EXPECT_EQ(batch.covered(), (VramRect{0, 16, 111, 240}));
+    // A dropped triangle adds nothing.
+    batch.pushTriangle(at(400, 0), at(410, 0), at(400, 4), 0.5f);
+    EXPECT_EQ(batch.covered(), (VramRect{0, 16, 111, 240}));
+    batch.clear();
+    EXPECT_TRUE(batch.covered().empty());
+}

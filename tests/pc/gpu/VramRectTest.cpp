@@ -34,3 +34,24 @@ TEST(VramRect, CopiesTrimSourceAndDestinationTogether) {
     };
     for (const auto& c : cases) EXPECT_EQ(clipToVram(c.in), c.out) << c.in.sourceX << "," << c.in.sourceY;
 }
+
+TEST(VramRect, BlocksOverlapWhenTheyShareAPixelAndUniteIntoTheirBoundingBox) {
+    const struct {
+        VramRect a, b;
+        bool overlap;
+        VramRect both;
+    } cases[] = {
+        {{0, 0, 4, 4}, {3, 3, 2, 2}, true, {0, 0, 5, 5}},
+        {{0, 0, 4, 4}, {4, 0, 2, 2}, false, {0, 0, 6, 4}},  // side by side
+        {{0, 0, 4, 4}, {0, 4, 2, 2}, false, {0, 0, 4, 6}},
+        {{10, 10, 2, 2}, {0, 0, 100, 100}, true, {0, 0, 100, 100}},
+        {{10, 10, 2, 2}, {}, false, {10, 10, 2, 2}},  // empty adds nothing
+        {{}, {5, 6, 7, 8}, false, {5, 6, 7, 8}},
+        {{600, 300, 10, 0}, {600, 300, 10, 10}, false, {600, 300, 10, 10}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(overlaps(c.a, c.b), c.overlap) << c.a.x << "," << c.a.y << " and " << c.b.x << "," << c.b.y;
+        EXPECT_EQ(overlaps(c.b, c.a), c.overlap);
+        EXPECT_EQ(boundingUnion(c.a, c.b), c.both) << c.a.x << "," << c.a.y << " and " << c.b.x << "," << c.b.y;
+    }
+}
