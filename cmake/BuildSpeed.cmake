@@ -22,8 +22,10 @@ endif()
 # -DKORUM_UNITY_BUILD=OFF to compile file by file (a quicker rebuild of the
 # one file being edited).
 option(KORUM_UNITY_BUILD "Compile source and test files in batches" ON)
-# Measured on two cores: the game's sources compile in about half the CPU time
-# in batches of 16 as file by file.
+# Batches of 16 leave enough of them for two cores to share. Measured, the
+# normal build from a clean folder on two cores of a busy machine, side by
+# side with the same build compiling its sources file by file: 880 s and
+# 1009 CPU-s against 1113 s and 1475 CPU-s.
 set(KORUM_SOURCE_UNITY_BATCH_SIZE 16)
 
 # How a file includes the game's header, or the tests' harness of it.
