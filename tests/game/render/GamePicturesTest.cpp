@@ -20,6 +20,17 @@ protected:
         ASSERT_TRUE(harness.startInLevel(levelName)) << levelName << " did not start";
         harness.step(30);
     }
+    // Starts the capture effect breaking the picture up and steps until it
+    // has reached the step.
+    void breakUpTo(int32_t step) {
+        game().gameState = GameState::CaptureEffect;
+        game().capture.shrinking = true;
+        game().capture.taken = false;
+        game().capture.step = 0;
+        game().capture.stepChanged = true;
+        for (int i = 0; i < 200 && game().capture.step < step; ++i) harness.step();
+        ASSERT_EQ(game().capture.step, step);
+    }
     // An NPC (the player's twin) beside the player, where the camera shows
     // both.
     void npcBesidePlayer() {
@@ -73,13 +84,7 @@ TEST_F(GamePicturesTest, LetterboxWithADialogue) {
 
 TEST_F(GamePicturesTest, CaptureEffectMidWay) {
     start("korum");
-    game().gameState = GameState::CaptureEffect;
-    game().capture.shrinking = true;
-    game().capture.taken = false;
-    game().capture.step = 0;
-    game().capture.stepChanged = true;
-    for (int i = 0; i < 200 && game().capture.step < 6; ++i) harness.step();
-    ASSERT_EQ(game().capture.step, 6);
+    breakUpTo(6);
     harness.step();
     expectPicture("capture_midway");
 }
@@ -90,13 +95,7 @@ TEST_F(GamePicturesTest, CaptureEffectShowsEachStepInTheFrameThatReducesIt) {
     // its own frame drew, not the last frame's.
     start("korum");
     game().psxGpu.syncAfterDraw = true;
-    game().gameState = GameState::CaptureEffect;
-    game().capture.shrinking = true;
-    game().capture.taken = false;
-    game().capture.step = 0;
-    game().capture.stepChanged = true;
-    for (int i = 0; i < 200 && game().capture.step < 6; ++i) harness.step();
-    ASSERT_EQ(game().capture.step, 6);
+    breakUpTo(6);
     expectPicture("capture_midway");
 }
 
