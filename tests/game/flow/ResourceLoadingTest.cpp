@@ -345,7 +345,7 @@ TEST_F(ResourceLoadingTest, ANewSongReplacesTheOldModuleAndStartsOnceTheLevelRun
     EXPECT_EQ(game().loadedSong.module.get(), first);
     EXPECT_FALSE(harness.logged("[!] Load song"));
 
-    game().pendingSong = "music/korum_bw.eds";
+    game().pendingSong.assign("music/korum_bw.eds");
     harness.capturing([&] { game().loadNewResources({}); });
     EXPECT_FALSE(game().trackerMusicPlayer.usesModule(first)) << "let go of before it went";
     EXPECT_EQ(game().loadedSong.name, "music/korum_bw.eds");

@@ -84,6 +84,22 @@ TEST_F(GamePicturesTest, CaptureEffectMidWay) {
     expectPicture("capture_midway");
 }
 
+TEST_F(GamePicturesTest, CaptureEffectShowsEachStepInTheFrameThatReducesIt) {
+    // As the bedtime cutscene draws it: each draw visible to the primitives
+    // after it that read video memory, so the stretch shows the reduction
+    // its own frame drew, not the last frame's.
+    start("korum");
+    game().psxGpu.syncAfterDraw = true;
+    game().gameState = GameState::CaptureEffect;
+    game().capture.shrinking = true;
+    game().capture.taken = false;
+    game().capture.step = 0;
+    game().capture.stepChanged = true;
+    for (int i = 0; i < 200 && game().capture.step < 6; ++i) harness.step();
+    ASSERT_EQ(game().capture.step, 6);
+    expectPicture("capture_midway");
+}
+
 TEST_F(GamePicturesTest, FirstPersonView) {
     start("korum");
     game().groundTime = Fixed::fromInt(2);

@@ -21,11 +21,13 @@ std::string writePpm(const std::filesystem::path& path, int w, int h, int base) 
 
 uint8_t redOf(uint32_t packed) { return uint8_t(packed & 0xFF); }
 
+#if !defined(KORUM_TESTS_UNDER_SANITIZERS)
 // Bytes the allocator has handed out, large blocks (mapped apart) included.
 size_t heapInUse() {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 }
+#endif
 
 }  // namespace
 
