@@ -3,6 +3,7 @@
 // pinching the cheek, jumping and laying an egg. Each step may end the
 // frame's input.
 #include <game/Game.h>
+#include <game/camera/FirstPerson.h>
 
 #include <pc/Audio/SoundEffectVoices.h>
 #include <pc/input/PadManager.h>
@@ -103,7 +104,7 @@ void Game::processGameplayInput() {
         }
     }
 
-    if (isActionListPlaying("fpsMove")) return;
+    if (isActionListPlaying(kFirstPersonMoveList)) return;
 
     if (groundTime.raw() > kFirstPersonGroundTime && Pad::wasButtonPressed(Pad::R2)) {
         if (followCamera.active)

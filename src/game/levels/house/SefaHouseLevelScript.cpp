@@ -53,9 +53,6 @@ constexpr StringHash kWorldDoors[] = {
     "PuddleWorldDoor",
 };
 
-// The desk chair: the seat turns, the base and shadow stay.
-constexpr StringHash kChairParts[] = {"ChairTop", "ChairBottom", "ChairShadow"};
-
 // The dream doors the house's hall opens, by world; a world whose door has
 // no object of its own refuses.
 struct WorldDoor {

@@ -168,7 +168,7 @@ void wakeUp(Game& game) {
     if (SefaHouseLevelScript::of(game)) {
         StaticObject& seat = game.level.getObjectByTag(kChairTop.hash, kChairTop.text);
         seat.yaw = 0;
-        for (const StringHash& part : {kChairTop, kChairBottom, kChairShadow}) showObject(game.level, part, true);
+        for (const StringHash& part : kChairParts) showObject(game.level, part, true);
         applyRoomAmbience(game, kBedroomZone);
         showAwakeLook(game);
     }

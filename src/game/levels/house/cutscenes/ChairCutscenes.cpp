@@ -75,7 +75,7 @@ void turnSeat(StaticObject& seat, Angle yaw) {
 }
 
 void showChair(Level& level, bool shown) {
-    for (const StringHash& part : {kChairTop, kChairBottom, kChairShadow}) {
+    for (const StringHash& part : kChairParts) {
         if (shown)
             level.showObject(part.hash, part.text);
         else
