@@ -336,15 +336,7 @@ VramRect PsxGpu::unsyncedWithBatches() const {
 }
 
 void PsxGpu::syncUnsynced() {
-    if (unsynced.empty()) return;
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, samplingCopy());
-    blit(unsynced, unsynced);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, samplingCopy());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget());
-    applyScissor();
-    unsynced = {};
+    if (!unsynced.empty()) syncBlock(unsynced);
 }
 
 void PsxGpu::draw(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc, int32_t first, int32_t count) {
@@ -372,13 +364,14 @@ void PsxGpu::setSemiMode(int32_t mode) {
     semiModeSet = mode;
 }
 
-void PsxGpu::syncVram() {
+void PsxGpu::syncVram() { syncBlock({0, 0, int16_t(vramWidth), int16_t(vramHeight)}); }
+
+void PsxGpu::syncBlock(const VramRect& block) {
     const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
-    const VramRect all{0, 0, int16_t(vramWidth), int16_t(vramHeight)};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawTarget());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, samplingCopy());
-    blit(all, all);
+    blit(block, block);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, samplingCopy());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawTarget());
     if (scissor) glEnable(GL_SCISSOR_TEST);

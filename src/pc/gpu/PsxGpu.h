@@ -148,6 +148,9 @@ private:
     VramRect unsyncedWithBatches() const;
     // Copies what was drawn since the last sync into the sampling copy.
     void syncUnsynced();
+    // Copies a block of the draw target into the sampling copy; the copy
+    // then lacks nothing drawn (callers pass a block holding all of it).
+    void syncBlock(const VramRect& block);
     // One draw call; no blend state means blending off.
     void draw(SemiPass pass, const GpuBlendState* blend, GLenum depthFunc, int32_t first, int32_t count);
     void setSemiMode(int32_t mode);
