@@ -3,6 +3,7 @@
 #include "SefaHouseLevelScript.h"
 
 #include <game/Game.h>
+#include <game/levels/house/HouseObjects.h>
 #include <game/levels/ObjectQuadColours.h>
 
 #include <engine/level/LevelMeshEdits.h>
@@ -16,7 +17,6 @@ namespace {
 constexpr StringHash kScreen = "TVScreen";
 constexpr StringHash kScreenFake = "TVScreenFake";
 constexpr StringHash kGlow = "TVGlowVolume";
-constexpr StringHash kLight = "TVLight";
 
 struct ImageOffset {
     int32_t u;
@@ -107,7 +107,7 @@ void SefaHouseLevelScript::brightenTVGlow() {
 
 void SefaHouseLevelScript::setTVLight(Fixed size) {
     tvLightSize = size;
-    Light& light = game->level.getLightByTag(kLight.hash, kLight.text);
+    Light& light = game->level.getLightByTag(kTvLight.hash, kTvLight.text);
     light.size = size;
     light.color = kTVLightColour;
 }
@@ -118,5 +118,5 @@ void SefaHouseLevelScript::updateTVLight() {
     // state gave it.
     const Angle yaw = wrapAngle(game->camera.yaw);
     const bool fromTheSide = yaw < -50 || yaw > 593;
-    game->level.getLightByTag(kLight.hash, kLight.text).size = fromTheSide ? tvLightSize : Fixed();
+    game->level.getLightByTag(kTvLight.hash, kTvLight.text).size = fromTheSide ? tvLightSize : Fixed();
 }
