@@ -99,7 +99,8 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
 
     if (!onGround) {
         const PixelPoint hero = pixels(heroX, heroY);
-        if (catches(heroBefore, hero, fallingBefore, pixels(fallingX, fallingY))) {
+        const bool tookOff = !wasInAir;
+        if (catches(heroBefore, hero, fallingBefore, pixels(fallingX, fallingY), tookOff)) {
             fallingPopupX = hero.x + 14;
             fallingPopupY = hero.y;
             fallingCaught = true;
@@ -116,7 +117,7 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
                 sfx(sounds.get);
             }
         }
-        if (catches(heroBefore, hero, bouncingBefore, pixels(bouncingX, bouncingY))) {
+        if (catches(heroBefore, hero, bouncingBefore, pixels(bouncingX, bouncingY), tookOff)) {
             bouncingPopupX = hero.x + 14;
             bouncingPopupY = hero.y;
             bouncingCaught = true;
