@@ -46,19 +46,9 @@ void ZiboScreen::newGame() {
     bouncingCaught = false;
     score = 0;
     playFrames = 0;
-    // Left as the last game left them, a game quit during its ready count
-    // or its death would shorten the next one's, and the next death would
-    // blink late.
-    readyFrames = 0;
-    stepTimer = Fixed();
-    bouncingVelocityY = Fixed();
-    fallingPopupTimer = Fixed();
-    bouncingPopupTimer = Fixed();
-    bonusTimer = Fixed();
-    deathFlash = true;
-    deathBlinkTimer = 0;
-    deathBlinkCount = 0;
-    deathDelay = kDeathDelay;
+    // Everything else carries over from the last game: a game left during
+    // its ready count goes on counting where it stopped, and one left while
+    // dying takes its blinks and delay into the next death.
 }
 
 void ZiboScreen::reset() {
