@@ -189,20 +189,40 @@ TEST_F(SefaHouseLevelScriptTest, TheNeonDoorBlinksEveryFifthOfASecond) {
     EXPECT_EQ(gaps, std::vector<int>(4, 13));
 }
 
-TEST_F(SefaHouseLevelScriptTest, TheTVLightHidesFromTheFrontAndKeepsTheSizeTheTVGaveIt) {
+// From the side the halo is full size whatever switching the TV last gave
+// it: also after the mini-game's console has switched the set off and lit
+// it again.
+TEST_F(SefaHouseLevelScriptTest, TheTVLightHidesFromTheFrontAndIsFullSizeFromTheSide) {
     Game& g = game();
     Light& light = g.level.getLightByTag(hashName("TVLight"), "TVLight");
     g.followCamera.active = false;
+    SefaHouseLevelScript* tv = house;
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+    } const states[] = {
+        {"switched off", [tv] { tv->turnTVOff(); }},
+        {"switched on",
+         [tv] {
+             tv->setTVLight(Fixed::fromRaw(8192));
+             tv->setTVBrightness(Fixed::fromRaw(4096));
+         }},
+        {"lit by the console",
+         [tv] {
+             tv->turnTVOff();
+             tv->setTVBrightness(Fixed::fromRaw(4096));
+         }},
+    };
     struct Case {
         Angle yaw;
         bool seen;
-    } cases[] = {{-51, true}, {-50, false}, {593, false}, {594, true}, {1024, true}, {2048 + 100, false}};
-    for (const int32_t size : {4096, 8192}) {
-        house->setTVLight(Fixed::fromRaw(size));
+    } const cases[] = {{-51, true}, {-50, false}, {593, false}, {594, true}, {1024, true}, {2048 + 100, false}};
+    for (const State& state : states) {
+        state.enter();
         for (const Case& c : cases) {
             g.camera.yaw = c.yaw;
             harness.step();
-            EXPECT_EQ(light.size.raw(), c.seen ? size : 0) << "size " << size << ", yaw " << c.yaw;
+            EXPECT_EQ(light.size.raw(), c.seen ? 8192 : 0) << state.name << ", yaw " << c.yaw;
         }
     }
 }
