@@ -1,8 +1,8 @@
 // The house's script on the real game in the demo house: how a visit starts
 // awake and in a dream, what Cross does at each of the house's triggers,
-// entering zones, the dream sound, the bed bounce, the neon door's blink,
-// the TV light, the desk chair's steering and its thresholds, and the TV
-// showing the frame drawn last.
+// entering zones, the dream sound, the bed bounce, the neon door's blink
+// (and that each game has its own), the TV light, the desk chair's steering
+// and its thresholds, and the TV showing the frame drawn last.
 #include <HouseVisit.h>
 
 #include <characters/actions/PlayingActionLists.h>
@@ -187,6 +187,34 @@ TEST_F(SefaHouseLevelScriptTest, TheNeonDoorBlinksEveryFifthOfASecond) {
     }
     // 819 / 68: twelve whole steps, the thirteenth goes below zero.
     EXPECT_EQ(gaps, std::vector<int>(4, 13));
+}
+
+// The blink goes on across visits to the house but starts afresh with each
+// game: a second game in one process (as the tests make them) blinks from
+// its first frame as the first game did, whatever the first left behind.
+TEST(HouseRun, EachGameStartsItsOwnNeonBlink) {
+    std::string firstGame;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first game" : "second game");
+        GameHarness harness;
+        ASSERT_TRUE(harness.startInLevel("korum"));
+        Level& level = harness.game().level;
+        const auto shown = [&](const char* tag) { return level.getObjectByTag(hashName(tag), tag).part.enabled; };
+        // Which leaf shows, frame by frame: 1 the first, 2 the second.
+        std::string leaves;
+        for (int frame = 0; frame < 40; ++frame) {
+            leaves += shown("NeonWorldDoorRot") ? '1' : '-';
+            leaves += shown("NeonWorldDoorRot2") ? '2' : '-';
+            harness.step();
+        }
+        if (run == 0) {
+            firstGame = leaves;
+            // Leaves the blink part way between two toggles.
+            harness.step(5);
+        } else {
+            EXPECT_EQ(leaves, firstGame);
+        }
+    }
 }
 
 // From the side the halo is full size whatever switching the TV last gave
