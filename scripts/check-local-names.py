@@ -269,6 +269,9 @@ def read_listing(listing_path):
                 raise ValueError(f"{listing_path}:{number}: expected name, folder and sources separated by tabs")
             name, folder, sources = fields
             files = [os.path.join(folder, s) for s in sources.split(";") if s.endswith((".cpp", ".cc", ".cxx"))]
+            for path in files:
+                if not os.path.isfile(path):
+                    raise ValueError(f"{listing_path}:{number}: {path} does not exist (configure again)")
             targets.append((name, files))
     return targets
 

@@ -152,13 +152,19 @@ class Targets(unittest.TestCase):
             self.assertIn("A.cpp:4", lines[0])
             self.assertIn("korum_game", lines[0])
 
-    def test_a_malformed_listing_is_an_error_not_a_pass(self):
-        with tempfile.TemporaryDirectory() as root:
-            listing = os.path.join(root, "targets.tsv")
-            with open(listing, "w", encoding="utf-8") as out:
-                out.write("korum_game A.cpp\n")
-            status, _ = run(listing)
-            self.assertEqual(status, 2)
+    def test_a_listing_it_cannot_follow_is_an_error_not_a_pass(self):
+        # (listing line, what it shows)
+        for line, name in [
+            ("korum_game A.cpp\n", "no tabs"),
+            ("korum_game\t{root}\tA.cpp;Gone.cpp\n", "a source removed since the build was configured"),
+        ]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                write_tree(root, {"A.cpp": anonymous("int kA;")})
+                listing = os.path.join(root, "targets.tsv")
+                with open(listing, "w", encoding="utf-8") as out:
+                    out.write(line.format(root=root))
+                status, _ = run(listing)
+                self.assertEqual(status, 2)
 
 
 if __name__ == "__main__":
