@@ -5,6 +5,14 @@
 
 #include <cstdlib>
 
+#ifdef KORUM_TESTS_UNDER_SANITIZERS
+// Libraries opened at run time stay loaded until the process ends. The leak
+// checker reports at exit and names the library each leak was allocated in;
+// a GL driver unloaded with its window would by then be an unknown module
+// that no suppression (tests/lsan.supp) can name.
+extern "C" int dlclose(void*) { return 0; }
+#endif
+
 int main(int argc, char** argv) {
     setenv("SDL_VIDEO_DRIVER", "offscreen", 0);
     setenv("ALSOFT_DRIVERS", "null", 0);
