@@ -58,7 +58,7 @@ normal_suite() {
     suite build $((JOBS + 1))
 }
 sanitizer_suite() {
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 suite build-asan "$JOBS" -LE e2e
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 suite build-asan "$JOBS" -LE e2e
 }
 
 rm -f build/ctest.log build-asan/ctest.log
