@@ -3,6 +3,7 @@
 #include "FatalError.h"
 #include "Letterbox.h"
 
+#include <pc/gl/DriverHeap.h>
 #include <pc/gl/ShaderProgram.h>
 #include <pc/gpu/DisplayGeometry.h>
 #include <pc/input/BindingsAtStartup.h>
@@ -39,6 +40,7 @@ PCApplication::WindowChoice PCApplication::chooseWindowSize(int desktopWidth) {
 }
 
 PCApplication::PCApplication() {
+    keepDriverHeapAcrossFrames();
     // Log lines should reach a file or pipe as they happen, not at exit.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setWorkingDirectoryToExecutable();
