@@ -101,6 +101,42 @@ TEST(CdFileTable, ReadFileHandsOverAllBytesOrFailsNamingTheFile) {
     EXPECT_EQ(errorOf([&] { table.hostPath("nope"); }), "File nope was not registered in cdlayout.json");
 }
 
+TEST(CdFileTable, ReadFileHandsOverEveryByteOfFilesOfAnySize) {
+    const auto dir = makeTempDir("cd-sizes");
+    const size_t sizes[] = {1, 4095, 4097, (1u << 20) + 3};
+    std::string entries;
+    for (size_t size : sizes) {
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i) text[i] = char((i * 7 + size) & 0xFF);
+        const std::string name = "f" + std::to_string(size);
+        writeHostFile(dir / name, text);
+        entries += (entries.empty() ? "" : ",") + std::string("{\"name\": \"") + name + "\", \"path\": \"" +
+                   (dir / name).string() + "\"}";
+    }
+    CdFileTable table;
+    table.loadLayout(writeHostFile(dir / "layout.json", "{\"files\": [" + entries + "]}"));
+    for (size_t size : sizes) {
+        std::string got;
+        table.readFile(("f" + std::to_string(size)).c_str(),
+                       [&](eastl::span<const unsigned char>&& bytes) { got.assign(bytes.begin(), bytes.end()); });
+        ASSERT_EQ(got.size(), size);
+        size_t wrong = 0;
+        for (size_t i = 0; i < size; ++i) wrong += got[i] != char((i * 7 + size) & 0xFF);
+        EXPECT_EQ(wrong, 0u) << size << " bytes";
+    }
+}
+
+TEST(CdFileTable, AFolderWhereAFileIsListedFailsToOpenInsteadOfReadingAsEmpty) {
+    const auto dir = makeTempDir("cd-folder");
+    std::filesystem::create_directories(dir / "data/level.lvl");
+    CdFileTable table;
+    table.loadLayout(writeHostFile(dir / "layout.json", "{\"files\": [{\"name\": \"level.lvl\", \"path\": \"" +
+                                                            (dir / "data/level.lvl").string() + "\"}]}"));
+    auto ignore = [](eastl::span<const unsigned char>&&) { FAIL() << "callback must not run"; };
+    EXPECT_EQ(errorOf([&] { table.readFile("level.lvl", ignore); }),
+              "Failed to open file level.lvl -> " + (dir / "data/level.lvl").string() + " ");
+}
+
 TEST(CdFileTable, NestedReadsKeepOuterBytesAlive) {
     const auto dir = makeTempDir("cd-nested");
     writeHostFile(dir / "a", "AAAA");
