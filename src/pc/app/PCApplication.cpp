@@ -169,11 +169,16 @@ void PCApplication::tick() {
         }
         checkWindowSize();
         handleDebugKeys();
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL3_NewFrame();
-        ImGui::NewFrame();
+        // The hidden overlay is not built at all: building it took a third
+        // of the game's own time on the main thread.
+        const bool buildOverlay = overlayVisible;
+        if (buildOverlay) {
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL3_NewFrame();
+            ImGui::NewFrame();
+        }
         actionMapping.update(clock.frameTime);
-        drawDebugWindows();
+        if (buildOverlay) drawDebugWindows();
         psxGpu.endFrame();
         const int64_t updateStart = StepClock::nowNanoseconds();
         update();
@@ -181,7 +186,7 @@ void PCApplication::tick() {
         composeFrame();
         frameTimes.updateMs = float(renderStart - updateStart) / 1e6f;
         frameTimes.renderMs = float(StepClock::nowNanoseconds() - renderStart) / 1e6f;
-        ImGui::Render();
+        if (buildOverlay) ImGui::Render();
         clock.consumeStep();
     }
 
