@@ -25,7 +25,7 @@ public:
 };
 
 // Ticks until one fixed step (one ImGui frame) has run.
-void runOneStep(OverlayApp& app) {
+void stepOverlayApp(OverlayApp& app) {
     const int before = app.updates;
     for (int i = 0; i < 100 && app.updates == before; ++i) app.tick();
     ASSERT_GT(app.updates, before) << "no step ran";
@@ -61,7 +61,7 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
     OverlayApp app;
     app.clock.start();
 
-    runOneStep(app);
+    stepOverlayApp(app);
     EXPECT_FALSE(app.overlayVisible);
     // Hidden, the overlay costs nothing: no ImGui frame is begun, nor either
     // window built.
@@ -72,7 +72,7 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
     EXPECT_FALSE(builtThisFrame("GTE"));
 
     pressKey(SDL_SCANCODE_F6, true);
-    runOneStep(app);
+    stepOverlayApp(app);
     EXPECT_TRUE(app.overlayVisible);
     // ImGui sizes a window in the first frame that builds it and draws it
     // from the next.
@@ -100,9 +100,9 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
 
     // A second press hides it again.
     pressKey(SDL_SCANCODE_F6, false);
-    runOneStep(app);
+    stepOverlayApp(app);
     pressKey(SDL_SCANCODE_F6, true);
-    runOneStep(app);
+    stepOverlayApp(app);
     EXPECT_FALSE(app.overlayVisible);
     const int framesAfterHiding = ImGui::GetFrameCount();
     runOneStep(app);
