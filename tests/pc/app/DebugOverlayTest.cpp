@@ -66,7 +66,7 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
     // Hidden, the overlay costs nothing: no ImGui frame is begun, nor either
     // window built.
     const int framesWhileHidden = ImGui::GetFrameCount();
-    runOneStep(app);
+    stepOverlayApp(app);
     EXPECT_EQ(ImGui::GetFrameCount(), framesWhileHidden);
     EXPECT_FALSE(builtThisFrame("Debug"));
     EXPECT_FALSE(builtThisFrame("GTE"));
@@ -76,7 +76,7 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
     EXPECT_TRUE(app.overlayVisible);
     // ImGui sizes a window in the first frame that builds it and draws it
     // from the next.
-    runOneStep(app);
+    stepOverlayApp(app);
     const std::set<std::string> shown = drawnWindows();
     EXPECT_TRUE(shown.count("Debug")) << "Debug window not drawn";
     EXPECT_TRUE(shown.count("GTE")) << "GTE window not drawn";
@@ -105,7 +105,7 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
     stepOverlayApp(app);
     EXPECT_FALSE(app.overlayVisible);
     const int framesAfterHiding = ImGui::GetFrameCount();
-    runOneStep(app);
+    stepOverlayApp(app);
     EXPECT_EQ(ImGui::GetFrameCount(), framesAfterHiding) << "the overlay was built again while hidden";
 
     app.shutdown();
