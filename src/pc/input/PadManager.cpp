@@ -5,6 +5,7 @@
 #include <string>
 
 ActionMapping* PadManager::actionMapping = nullptr;
+bool PadManager::muted = false;
 
 namespace {
 
@@ -17,6 +18,7 @@ size_t actionOf(PadManager::Button button) {
 }
 
 PadManager::StickComponent stickComponent(const char* axisAction) {
+    if (PadManager::muted) return {};
     const float value = PadManager::actionMapping->getAxisValue(PadManager::actionMapping->getActionId(axisAction));
     return PadManager::StickComponent::fromRaw(int(double(value) * 4096.0));
 }
@@ -33,13 +35,15 @@ const char* padButtonName(PadManager::Button button) {
     return index >= 0 && index < kButtonCount ? kButtonNames[index] : "???";
 }
 
-bool PadManager::isButtonDown(Button button) { return actionMapping->isActionDown(actionOf(button)); }
+bool PadManager::isButtonDown(Button button) { return !muted && actionMapping->isActionDown(actionOf(button)); }
 
-bool PadManager::isButtonHeld(Button button) { return actionMapping->isActionHeld(actionOf(button)); }
+bool PadManager::isButtonHeld(Button button) { return !muted && actionMapping->isActionHeld(actionOf(button)); }
 
-bool PadManager::wasButtonReleased(Button button) { return actionMapping->wasActionReleased(actionOf(button)); }
+bool PadManager::wasButtonReleased(Button button) {
+    return !muted && actionMapping->wasActionReleased(actionOf(button));
+}
 
-bool PadManager::wasButtonPressed(Button button) { return actionMapping->wasActionPressed(actionOf(button)); }
+bool PadManager::wasButtonPressed(Button button) { return !muted && actionMapping->wasActionPressed(actionOf(button)); }
 
 PadManager::Stick PadManager::getLeftStick() { return stick("LeftStickX", "LeftStickY"); }
 

@@ -94,6 +94,22 @@ TEST_F(PadFixture, StickValuesAreTruncatedToFixedPoint) {
     }
 }
 
+TEST_F(PadFixture, AMutedPadAnswersAsIfNobodyTouchedIt) {
+    using enum PadManager::Button;
+    step(m, {keyEvent(SDL_SCANCODE_Z, true), keyEvent(SDL_SCANCODE_LEFT, true)});
+    PadManager::muted = true;
+    EXPECT_FALSE(PadManager::wasButtonPressed(Cross));
+    EXPECT_FALSE(PadManager::isButtonDown(Cross));
+    EXPECT_EQ(PadManager::getLeftStick().first.raw(), 0);
+    step(m);
+    EXPECT_FALSE(PadManager::isButtonHeld(Cross));
+    step(m, {keyEvent(SDL_SCANCODE_Z, false)});
+    EXPECT_FALSE(PadManager::wasButtonReleased(Cross));
+    PadManager::muted = false;
+    EXPECT_TRUE(PadManager::wasButtonReleased(Cross));
+    EXPECT_EQ(PadManager::getLeftStick().first.raw(), -4096);
+}
+
 TEST_F(PadFixture, KeyboardDrivesTheLeftStick) {
     step(m, {keyEvent(SDL_SCANCODE_LEFT, true), keyEvent(SDL_SCANCODE_UP, true)});
     const PadManager::Stick left = PadManager::getLeftStick();
