@@ -43,7 +43,13 @@ void CdFileTable::readFile(const char* discName, const ReadCallback& callback) c
         throw std::runtime_error(fmt::format("File {} was not registered in cdlayout.json", discName));
     std::ifstream in(it->second, std::ios::binary);
     if (!in) throw std::runtime_error(fmt::format("Failed to open file {} -> {} ", discName, it->second));
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> bytes;
+    try {
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception& e) {
+        // A folder opens like a file and fails only at the first read.
+        throw std::runtime_error(fmt::format("Failed to read file {} -> {}: {}", discName, it->second, e.what()));
+    }
     eastl::span<const unsigned char> data = bytes.empty() ? eastl::span<const unsigned char>()
                                                           : eastl::span<const unsigned char>(bytes.data(), bytes.size());
     callback(std::move(data));
