@@ -2,6 +2,8 @@
 
 #include "ActionMapping.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 ActionMapping* PadManager::actionMapping = nullptr;
@@ -20,7 +22,10 @@ size_t actionOf(PadManager::Button button) {
 PadManager::StickComponent stickComponent(const char* axisAction) {
     if (PadManager::muted) return {};
     const float value = PadManager::actionMapping->getAxisValue(PadManager::actionMapping->getActionId(axisAction));
-    return PadManager::StickComponent::fromRaw(int(double(value) * 4096.0));
+    // A value that is not a number, or out of the stick's range, would make
+    // the conversion undefined; a deflection is at most full.
+    if (!std::isfinite(value)) return {};
+    return PadManager::StickComponent::fromRaw(int(std::clamp(double(value), -1.0, 1.0) * 4096.0));
 }
 
 PadManager::Stick stick(const char* xAction, const char* yAction) {
