@@ -210,7 +210,6 @@ void Game::abandonCutscenes(bool leavingLevel) {
 
     playerControl = true;
     collisionEnabled = true;
-    followCamera.active = true;
     letterboxGrowing = false;
     dialogueBox.open = false;
     notification.active = false;
@@ -224,15 +223,19 @@ void Game::abandonCutscenes(bool leavingLevel) {
     bedCountdown.active = false;
     bedCountdown.visible = false;
     canGetOutOfBed = false;
-    skipFadeInWait = false;
     holdingGamepad = false;
     if (photoMode.active) {
         photoMode.active = false;
         freeCameraActive = false;
     }
     // In the same place the chair, the desk and the floor seat are places
-    // the player can be in with the pad; in another level they are not.
-    if (!leavingLevel) return;
+    // the player can be in with the pad; in another level they are not, and
+    // the level's start puts the follow camera behind her (turned on here,
+    // it would follow her through the fade and the load).
+    if (!leavingLevel) {
+        followCamera.active = true;
+        return;
+    }
     player.seated = 0;
     player.atDesk = 0;
     onChairItem = false;
