@@ -189,9 +189,9 @@ public:
     void switchLevel(StringHash level, StringHash spawn, bool enterCutscene);
     void teleportToSpawn(StringHash spawn);
     // Ends every playing list and gives back what cutscenes take while they
-    // play (control, collision, the follow camera, the capture effect...);
-    // leaving the level, the player also gets off the chair and the desk.
-    // A switch no list asked for calls it.
+    // play (control, collision, the capture effect...); leaving the level,
+    // the player also gets up from the desk. A switch no list asked for
+    // calls it.
     void abandonCutscenes(bool leavingLevel);
     // Places the player at a spawn of the loaded level at once.
     void spawnPlayer(StringHash spawn);

@@ -228,19 +228,19 @@ void Game::abandonCutscenes(bool leavingLevel) {
         photoMode.active = false;
         freeCameraActive = false;
     }
-    // In the same place the chair, the desk and the floor seat are places
-    // the player can be in with the pad; in another level they are not, and
-    // the level's start puts the follow camera behind her (turned on here,
-    // it would follow her through the fade and the load).
+    // In the same place the desk is one the player steers from with the pad;
+    // in another level it is not there. A level's start puts the follow
+    // camera behind her (turned on here, it would follow her through the
+    // fade and the load). Riding the chair and sitting on the floor are
+    // places of her own, which she takes along as the house's start expects.
     if (!leavingLevel) {
         followCamera.active = true;
         return;
     }
-    player.seated = 0;
     player.atDesk = 0;
-    onChairItem = false;
     // A cutscene that slowed the walk gives the speed back only at its end.
-    player.walkSpeed = playerTransformed ? Fixed::fromRaw(kPlayerWalkSpeed.raw() / 2) : kPlayerWalkSpeed;
+    if (!player.seated)
+        player.walkSpeed = playerTransformed ? Fixed::fromRaw(kPlayerWalkSpeed.raw() / 2) : kPlayerWalkSpeed;
 }
 
 void Game::switchLevel(StringHash newLevel, StringHash spawn, bool cutsceneAfterTransition) {

@@ -2,9 +2,9 @@
 // scripted walk of the cursor over its pages and toggles, and its dumps as
 // they reach standard output; the picture of its main page; and a level
 // chosen in it in the middle of a cutscene: the old level's lists end with
-// it, and the player arrives standing and in control in the new level,
-// whatever was under way (the chair ride, the bedtime capture, a door, the
-// desk). While the menu is open its buttons reach neither the game nor the
+// it, and the player arrives in control in the new level (standing, or
+// riding the chair she rode), whatever was under way (the chair ride, the
+// bedtime capture, a door, the desk). While the menu is open its buttons reach neither the game nor the
 // level script.
 #include <GameHarness.h>
 
@@ -234,7 +234,7 @@ protected:
         ASSERT_FALSE(game().debugMenu.open);
     }
     // Chooses the level in the menu and plays on there: the player must
-    // arrive standing and in control, with nothing of the old level left.
+    // arrive in control, with nothing of the old level left.
     void chooseLevelAndPlay(const char* level) {
         try {
             chooseLevel((std::string(level) + ".lvl").c_str());
@@ -249,12 +249,11 @@ protected:
         EXPECT_EQ(game().gameState, GameState::Gameplay);
         EXPECT_TRUE(playingActionLists.empty()) << "a list of the old level plays on";
         EXPECT_TRUE(game().playerControl);
-        EXPECT_FALSE(game().player.seated);
         EXPECT_FALSE(game().player.atDesk);
         EXPECT_TRUE(game().collisionEnabled);
         EXPECT_TRUE(game().followCamera.active);
         EXPECT_FALSE(game().psxGpu.syncAfterDraw);
-        EXPECT_EQ(game().player.walkSpeed.raw(), Game::kPlayerWalkSpeed.raw());
+        if (!game().player.seated) EXPECT_EQ(game().player.walkSpeed.raw(), Game::kPlayerWalkSpeed.raw());
         // And the pad moves her.
         const psyqo::Vec3 before = game().player.position;
         harness.leftStick(0, -4096);
@@ -278,7 +277,9 @@ TEST_F(DebugMenuMidCutsceneTest, TheDreamsChairRide) {
     house->playChairEffectCutscene();
     harness.step(30);
     ASSERT_TRUE(Game::isActionListPlaying("chair_effect"));
+    ASSERT_TRUE(game().player.seated);
     chooseLevelAndPlay("korum_sw");
+    EXPECT_TRUE(game().player.seated) << "she rides on, as a level's start allows";
 }
 
 TEST_F(DebugMenuMidCutsceneTest, TheBedtimeCapture) {
