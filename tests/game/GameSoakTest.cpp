@@ -39,9 +39,9 @@
 namespace {
 
 // The longest the player is out of control before the run counts as locked:
-// 40 seconds. The game's own longest stretch in 100,000-frame runs of many
+// 40 seconds. The game's own longest stretch in 100,000-frame runs of 15
 // seeds is going to bed (the slowed walk to it, the countdown, the capture
-// and the dream's first glide), up to 1,284 frames; a notice, a dialogue box
+// and the dream's first glide), up to 1,544 frames; a notice, a dialogue box
 // or a dream's bed waiting for Cross counts as control.
 constexpr int kLockFrames = 2400;
 
