@@ -1,6 +1,6 @@
 // Each level of the game's data set drawn from its default spawn, and the UI
 // texture as the player's screens cut it, compared with the pictures kept in
-// the repository (the README shows them).
+// the repository (docs/testing.md shows them).
 #include "DemoScene.h"
 #include "GlTestContext.h"
 #include "ReferencePicture.h"

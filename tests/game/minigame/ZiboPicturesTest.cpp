@@ -1,5 +1,5 @@
 // What the player sees at the console, drawn by the real game headless and
-// kept as references in tests/game/minigame/reference (shown in the README):
+// kept as references in tests/game/minigame/reference (shown in docs/testing.md):
 // the prompt at the console, the mini-game's title with its logo, a
 // moment of play with a score, and the game-over screen.
 #include <GameHarness.h>

@@ -1,5 +1,5 @@
 // What the player sees, drawn by the real game headless and compared with
-// the pictures kept in tests/game/render/reference (shown in the README):
+// the pictures kept in tests/game/render/reference (shown in docs/testing.md):
 // the house with the player, an NPC and their shadows; the snow world with
 // falling snow; the iris half closed; the letterbox with a dialogue; the
 // capture effect mid-way; the first-person view; photo mode's caption.

@@ -1,7 +1,7 @@
 // The dialogue box and a panel of the UI kit's pieces drawn from the game's
 // data set (its UI texture and fonts, placed where the game places them) by
 // the GPU emulation headless, compared with the pictures kept in the
-// repository (the README shows them).
+// repository (docs/testing.md shows them).
 #include "GlTestContext.h"
 #include "ReferencePicture.h"
 

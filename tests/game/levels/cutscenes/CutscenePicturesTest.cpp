@@ -1,6 +1,6 @@
 // What the player sees of the item, transform, egg, final and kalimba
 // cutscenes, drawn by the real game headless and compared with the pictures
-// kept in tests/game/levels/cutscenes/reference (shown in the README).
+// kept in tests/game/levels/cutscenes/reference (shown in docs/testing.md).
 #include <GameHarness.h>
 #include <GameInLevel.h>
 

@@ -1,6 +1,6 @@
 // What the player sees of the house, drawn by the real game headless and
 // compared with the pictures kept in tests/game/levels/house/reference
-// (shown in the README): the dream hall with its doors under the night sky,
+// (shown in docs/testing.md): the dream hall with its doors under the night sky,
 // and the TV showing its picture with its glow.
 #include <GameHarness.h>
 

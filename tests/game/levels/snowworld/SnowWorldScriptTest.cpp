@@ -111,7 +111,7 @@ TEST_F(SnowWorldScriptTest, IglooThreeIsEnteredAndLeftByItsOwnDoorway) {
 }
 
 // What the player sees inside the igloo where Kama sleeps (kept in
-// tests/game/levels/snowworld/reference and shown in the README).
+// tests/game/levels/snowworld/reference and shown in docs/testing.md).
 class SnowWorldPicturesTest : public SnowWorldScriptTest {
 protected:
     SnowWorldPicturesTest() { harness.drawPixels(); }

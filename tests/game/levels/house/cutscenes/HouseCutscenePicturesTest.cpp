@@ -1,6 +1,6 @@
 // What the player sees of the bedtime and desk cutscenes, drawn by the real
 // game headless and compared with the pictures kept in
-// tests/game/levels/house/cutscenes/reference (shown in the README): the
+// tests/game/levels/house/cutscenes/reference (shown in docs/testing.md): the
 // bedtime countdown over the view of the bed, and the player seated at the
 // desk behind the wobbling iris.
 #include <GameHarness.h>
