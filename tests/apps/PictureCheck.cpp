@@ -24,7 +24,9 @@
 //     picture. Prints each check's margin and each picture it accepts, and
 //     exits 1 if there is any.
 //
-// CROP is WxH+X+Y in the 480x360 picture, or WxH+X+Y~SLIDE.
+// CROP is WxH+X+Y in the 480x360 picture, or WxH+X+Y~SLIDE, or WxH+X+Y%: a
+// crop judged on its colours alone, wherever they sit in it (the pixels that
+// would have to change colour count as differing).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -61,11 +63,15 @@ struct Picture {
 struct Crop {
     int x = 0, y = 0, width = kWidth, height = kHeight;
     int slide = 0;
+    // Judged on its colours alone, wherever they are in the crop.
+    bool colours = false;
     int area() const { return width * height; }
 };
 
-// WxH+X+Y, or WxH+X+Y~SLIDE.
-bool parseCrop(const std::string& text, Crop& crop) {
+// WxH+X+Y, WxH+X+Y~SLIDE, or WxH+X+Y% (its colours alone).
+bool parseCrop(std::string text, Crop& crop) {
+    crop.colours = !text.empty() && text.back() == '%';
+    if (crop.colours) text.pop_back();
     char tail = 0;
     const int fields = std::sscanf(text.c_str(), "%dx%d+%d+%d~%d%c", &crop.width, &crop.height, &crop.x, &crop.y, &crop.slide, &tail);
     if (fields != 4 && fields != 5) return false;
@@ -131,8 +137,27 @@ bool sameColour(const uint8_t* a, const uint8_t* b) {
     return true;
 }
 
+// How many of the crop's pixels would have to change colour for its colours
+// to be the reference's: each channel in four steps of kFuzz * 2, so 64
+// colours, counted and compared wherever they sit (a thing seen turned
+// another way keeps its colours).
+int differingColours(const Picture& reference, const Picture& shot, const Crop& crop) {
+    constexpr int kSteps = 4, kStep = 256 / kSteps;
+    auto colourOf = [](const uint8_t* p) { return (p[0] / kStep) * kSteps * kSteps + (p[1] / kStep) * kSteps + p[2] / kStep; };
+    std::vector<int> counts(kSteps * kSteps * kSteps, 0);
+    for (int y = crop.y; y < crop.y + crop.height; ++y)
+        for (int x = crop.x; x < crop.x + crop.width; ++x) {
+            ++counts[size_t(colourOf(reference.at(x, y)))];
+            --counts[size_t(colourOf(shot.at(x, y)))];
+        }
+    int moved = 0;
+    for (int count : counts) moved += std::abs(count);
+    return moved / 2;
+}
+
 // The fewest pixels of the crop that differ, over the offsets its slide allows.
 int differingPixels(const Picture& reference, const Picture& shot, const Crop& crop, int* bestOffset = nullptr) {
+    if (crop.colours) return differingColours(reference, shot, crop);
     int best = crop.area() + 1;
     for (int dx = -crop.slide; dx <= crop.slide; ++dx) {
         int count = 0;
@@ -187,6 +212,7 @@ Picture differences(const Picture& reference, const Picture& shot, const Judgeme
     Picture diff = shot;
     for (uint8_t& channel : diff.rgb) channel = uint8_t(channel / 4);
     for (const Crop& crop : judgement.crops) {
+        if (crop.colours) continue;
         int dx = 0;
         differingPixels(reference, shot, crop, &dx);
         for (int y = crop.y; y < crop.y + crop.height; ++y)

@@ -377,16 +377,17 @@ at equipping the hat and scarf: Start, Cross on Effects, right to the hat and sc
 until_seen "Game state: PauseMenu" 10 Return
 until_seen "Pause menu: cursor on Snow spirit" 10 z
 until_seen "Pause menu: cursor on Hat and scarf" 10 d
-# The menu's text: what the hat and scarf are, the list with the cursor.
-stop    effects 0.1 440x40+20+5 440x50+20+58
+# The menu's text: what the hat and scarf are, and the cursor's row (the
+# rest of the list lets the world show through).
+stop    effects 0.1 440x40+20+5 210x20+245+60
 until_seen "Cutscene start: equip_item" 10 z
 expect  "Cutscene end: equip_item" 20
 at transforming: Circle into the snowman, and Circle back
 until_seen "Cutscene start: transform" 10 c
 expect  "Cutscene end: transform" 30
-# The snowman's shape, where the player stood: the snow world around
-# him varies with where the walk to Yuki ended.
-stop    snowman 0.1 110x205+180+75
+# The snowman where the player stood, by the colours of his hat and of his
+# whole: he faces wherever she did at the end of the walk to Yuki.
+stop    snowman 0.2 100x60+190+80% 110x205+180+75%
 until_seen "Cutscene start: transform" 10 c
 expect  "Cutscene end: transform" 30
 at the snow world's door back to the hall: out past the door's walls, left to the door, toward it, Cross
