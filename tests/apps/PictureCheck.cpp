@@ -233,14 +233,17 @@ int countXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-class Window {
+class WindowGrabber {
 public:
-    explicit Window(const std::string& id) : display(XOpenDisplay(nullptr)), window(std::strtoul(id.c_str(), nullptr, 0)) {
+    explicit WindowGrabber(const std::string& id) : display(XOpenDisplay(nullptr)), window(std::strtoul(id.c_str(), nullptr, 0)) {
         XSetErrorHandler(countXError);
     }
-    ~Window() {
+    ~WindowGrabber() {
         if (display) XCloseDisplay(display);
     }
+    // The connection is closed once.
+    WindowGrabber(const WindowGrabber&) = delete;
+    WindowGrabber& operator=(const WindowGrabber&) = delete;
     bool open() const { return display != nullptr; }
 
     // The window's picture as it is now; empty when it cannot be read (not
@@ -306,7 +309,7 @@ int watch(int argc, char** argv) {
         std::fprintf(stderr, "cannot read the reference picture %s\n", argv[3]);
         return 1;
     }
-    Window window(argv[2]);
+    WindowGrabber window(argv[2]);
     if (!window.open()) {
         std::fprintf(stderr, "cannot open the X display\n");
         return 1;
@@ -347,7 +350,7 @@ int settle(int argc, char** argv) {
     still.crops.resize(1);
     if (!parseCrop(argv[5], still.crops[0])) return usage();
     const Picture unlike = argc > 6 ? load(argv[6]) : Picture{};
-    Window window(argv[2]);
+    WindowGrabber window(argv[2]);
     if (!window.open()) return 1;
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     Picture before;
