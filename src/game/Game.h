@@ -309,6 +309,9 @@ public:
 
     // Game flow.
     GameState gameState = GameState::None;
+    // The state the log last named ("Game state: ..."); each game's log
+    // starts with its own first state.
+    GameState loggedGameState = GameState::None;
     // Never written; only dumped by the debug menu.
     uint8_t saveData[16] = {};
     bool gameInitialized = false;
@@ -450,6 +453,11 @@ public:
     // kalimba picture; after that, chance decides.
     uint32_t tvTurnOnCount = 0;
     bool tvFirstRun = true;
+    // The house's neon door blinks on through visits to the house: the time
+    // left until its next toggle (0.2 s apart) and which of its two leaves
+    // shows (true: the second).
+    int32_t neonBlinkTimer = 819;
+    bool neonBlinkPhase = false;
 
     // Overlays.
     ItemGetIcon itemGetIcon;

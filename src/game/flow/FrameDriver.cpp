@@ -39,8 +39,7 @@ constexpr const char* kGameStateNames[] = {"None",      "Gameplay",      "Cutsce
 
 // A change of state shows in the log once, at the end of the frame that made
 // it: a run is followed (and a script steered) by them.
-void logStateChange(GameState state) {
-    static GameState logged = GameState::None;
+void logStateChange(GameState& logged, GameState state) {
     if (state == logged) return;
     logged = state;
     const auto index = size_t(state);
@@ -144,7 +143,7 @@ void Game::runFrame() {
 
     debugMenuToggled = false;
     clockLast = clockNow;
-    logStateChange(gameState);
+    logStateChange(loggedGameState, gameState);
 }
 
 void Game::processDebugMenuToggle() {

@@ -24,11 +24,10 @@ bool catchBoxHolds(PixelPoint hero, PixelPoint item) {
     return horizontallyInReach(hero, item) && d >= kWindowTop && d <= kWindowBottom;
 }
 
-bool catches(PixelPoint heroBefore, PixelPoint hero, PixelPoint itemBefore, PixelPoint item) {
+bool catches(PixelPoint heroBefore, PixelPoint hero, PixelPoint itemBefore, PixelPoint item, bool tookOff) {
     if (catchBoxHolds(hero, item)) return true;
-    if (!horizontallyInReach(hero, item)) return false;
-    const int32_t was = depth(heroBefore, itemBefore), now = depth(hero, item);
-    return (was < kWindowTop && now > kWindowBottom) || (was > kWindowBottom && now < kWindowTop);
+    if (!tookOff || !horizontallyInReach(hero, item)) return false;
+    return depth(heroBefore, itemBefore) < kWindowTop && depth(hero, item) > kWindowBottom;
 }
 
 }  // namespace zibo

@@ -16,11 +16,14 @@ struct PixelPoint {
 // The item's top-left against the hero's top-left, both this frame.
 bool catchBoxHolds(PixelPoint hero, PixelPoint item);
 
-// The catch of a frame. Hero and item can close on each other by more than
-// 2 pixels a frame (the hero rising at 70 px/s into an item falling at
-// 60 px/s), so an item whose top went from above the window to below it (or
-// back) between the previous frame and this one is caught too: it passed
-// through the hero's head.
-bool catches(PixelPoint heroBefore, PixelPoint hero, PixelPoint itemBefore, PixelPoint item);
+// The catch of a frame in the air: the box on this frame's positions. The
+// one frame on which hero and item close on each other by more than the
+// window is the take-off (the hero leaves the ground exactly on a pixel and
+// rises two at once while a falling item drops one): an item whose top was
+// above the window as the hero stood and is below it after the take-off has
+// gone through the hero's head, and is caught on that frame. Later in the
+// jump the two close by at most two pixels a frame and always meet in the
+// window.
+bool catches(PixelPoint heroBefore, PixelPoint hero, PixelPoint itemBefore, PixelPoint item, bool tookOff);
 
 }  // namespace zibo

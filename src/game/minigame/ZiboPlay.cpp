@@ -15,7 +15,7 @@ namespace {
 
 using namespace zibo;
 
-int sfx(int32_t sound) { return playSFX(SoundHandle(sound), 0, kFullVolume, true); }
+int playWithReverb(int32_t sound) { return playSFX(SoundHandle(sound), 0, kFullVolume, true); }
 
 // A speed in px/s over one frame: v x dt, divided toward zero.
 Fixed moved(Fixed speed, Fixed dt) { return Fixed::fromRaw(int32_t(int64_t(speed.raw()) * dt.raw() / 4096)); }
@@ -29,7 +29,7 @@ PixelPoint pixels(Fixed x, Fixed y) { return {toPixels(x), toPixels(y)}; }
 }  // namespace
 
 void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
-    if (gameplayVoice == -1) gameplayVoice = sfx(sounds.gameplay);
+    if (gameplayVoice == -1) gameplayVoice = playWithReverb(sounds.gameplay);
     const PixelPoint heroBefore = pixels(heroX, heroY);
     const PixelPoint fallingBefore = pixels(fallingX, fallingY);
     const PixelPoint bouncingBefore = pixels(bouncingX, bouncingY);
@@ -43,7 +43,7 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
         stepTimer = Fixed();
         velocityY = Fixed::fromInt(kJumpSpeed);
         moveState = 2;
-        sfx(sounds.jump);
+        playWithReverb(sounds.jump);
     }
     if (!onGround) velocityY += perFrame(kHeroGravity, dt);
     velocityX = Fixed::fromRaw(int32_t(int64_t(walkSpeed.raw()) * d / 4096));
@@ -55,7 +55,7 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
         heroY = kGroundY;
         velocityY = Fixed();
         onGround = true;
-        if (wasInAir) sfx(sounds.step1);
+        if (wasInAir) playWithReverb(sounds.step1);
     }
     if (onGround) {
         fallingCaught = false;
@@ -99,7 +99,8 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
 
     if (!onGround) {
         const PixelPoint hero = pixels(heroX, heroY);
-        if (catches(heroBefore, hero, fallingBefore, pixels(fallingX, fallingY))) {
+        const bool tookOff = !wasInAir;
+        if (catches(heroBefore, hero, fallingBefore, pixels(fallingX, fallingY), tookOff)) {
             fallingPopupX = hero.x + 14;
             fallingPopupY = hero.y;
             fallingCaught = true;
@@ -110,13 +111,13 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
             if (bouncingCaught) {
                 score += kBonusPoints;
                 bonusTimer = popupDuration;
-                sfx(sounds.bonus);
+                playWithReverb(sounds.bonus);
             } else {
                 score += kFallingPoints;
-                sfx(sounds.get);
+                playWithReverb(sounds.get);
             }
         }
-        if (catches(heroBefore, hero, bouncingBefore, pixels(bouncingX, bouncingY))) {
+        if (catches(heroBefore, hero, bouncingBefore, pixels(bouncingX, bouncingY), tookOff)) {
             bouncingPopupX = hero.x + 14;
             bouncingPopupY = hero.y;
             bouncingCaught = true;
@@ -127,10 +128,10 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
             if (fallingCaught) {
                 score += kBonusPoints;
                 bonusTimer = popupDuration;
-                sfx(sounds.bonus);
+                playWithReverb(sounds.bonus);
             } else {
                 score += kBouncingPoints;
-                sfx(sounds.get);
+                playWithReverb(sounds.get);
             }
         }
     }
@@ -141,7 +142,7 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
         state = ZiboDying;
         stopVoice(gameplayVoice);
         gameplayVoice = -1;
-        sfx(sounds.death);
+        playWithReverb(sounds.death);
         if (score > highScore && !hiddenMode) highScore = score;
     }
     ++playFrames;
@@ -170,6 +171,6 @@ void ZiboScreen::walk(int32_t d, Fixed dt) {
 
 void ZiboScreen::nextStep() {
     walkFrame = walkFrame == 1 ? 2 : 1;
-    sfx(walkFrame == 2 ? sounds.step1 : sounds.step2);
+    playWithReverb(walkFrame == 2 ? sounds.step1 : sounds.step2);
     stepTimer = stepPeriod;
 }

@@ -19,7 +19,7 @@ constexpr uint16_t kReleaseClickPitch = 2867;
 constexpr uint16_t kDirectionReleaseVolume = 511;
 constexpr uint16_t kButtonReleaseVolume = 767;
 
-int sfx(int32_t sound, uint16_t pitch = 0, uint16_t volume = kFullVolume) {
+int playScreenSound(int32_t sound, uint16_t pitch = 0, uint16_t volume = kFullVolume) {
     return playSFX(SoundHandle(sound), pitch, volume, true);
 }
 
@@ -46,19 +46,9 @@ void ZiboScreen::newGame() {
     bouncingCaught = false;
     score = 0;
     playFrames = 0;
-    // Left as the last game left them, a game quit during its ready count
-    // or its death would shorten the next one's, and the next death would
-    // blink late.
-    readyFrames = 0;
-    stepTimer = Fixed();
-    bouncingVelocityY = Fixed();
-    fallingPopupTimer = Fixed();
-    bouncingPopupTimer = Fixed();
-    bonusTimer = Fixed();
-    deathFlash = true;
-    deathBlinkTimer = 0;
-    deathBlinkCount = 0;
-    deathDelay = kDeathDelay;
+    // Everything else carries over from the last game: a game left during
+    // its ready count goes on counting where it stopped, and one left while
+    // dying takes its blinks and delay into the next death.
 }
 
 void ZiboScreen::reset() {
@@ -112,15 +102,15 @@ void ZiboScreen::advance(const ZiboInput& input, Fixed dt) {
 
 void ZiboScreen::playClicks(const ZiboInput& input) {
     if (ZiboInput::first(input.pressed) >= 0)
-        sfx(sounds.button, 0,
+        playScreenSound(sounds.button, 0,
              (input.pressed & ZiboInput::kDirections) ? kDirectionClickVolume : kButtonClickVolume);
     if (ZiboInput::first(input.released) >= 0)
-        sfx(sounds.button, kReleaseClickPitch,
+        playScreenSound(sounds.button, kReleaseClickPitch,
              (input.released & ZiboInput::kDirections) ? kDirectionReleaseVolume : kButtonReleaseVolume);
 }
 
 void ZiboScreen::updateTitle(const ZiboInput& input) {
-    if (titleVoice == -1) titleVoice = sfx(sounds.title);
+    if (titleVoice == -1) titleVoice = playScreenSound(sounds.title);
     if (input.wasPressed(PadManager::Cross) || input.wasPressed(PadManager::Start)) reset();
     if (hiddenMode || input.pressed == 0) return;
     const auto expected = PadManager::Button(hiddenSequence[hiddenIndex & 7]);
@@ -129,7 +119,7 @@ void ZiboScreen::updateTitle(const ZiboInput& input) {
     } else if (hiddenIndex == 7) {
         hiddenMode = true;
         hiddenIndex = 0;
-        sfx(sounds.death);
+        playScreenSound(sounds.death);
     } else {
         ++hiddenIndex;
     }
@@ -160,7 +150,7 @@ void ZiboScreen::updateDying() {
 }
 
 void ZiboScreen::updateGameOver() {
-    if (gameOverVoice == -1) gameOverVoice = sfx(sounds.game_over);
+    if (gameOverVoice == -1) gameOverVoice = playScreenSound(sounds.game_over);
     if (--gameOverTimer > 0) return;
     state = ZiboTitle;
     hiddenMode = false;

@@ -5,7 +5,7 @@
 
 struct BedCountdown {
     bool active = false;
-    // The clock picture blinks; the digit stays.
+    // The clock and its digit are lit; they blink together.
     bool visible = false;
     int32_t value = 0;
 };

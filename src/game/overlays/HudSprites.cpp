@@ -54,10 +54,11 @@ void drawSleepBubble(const CharacterObject& character, const Camera& camera, con
                      f.u, f.v, f.texelWidth, f.texelHeight, f.width, f.height, 128, 128, 128, kBubbleClut);
 }
 
-void drawBedCountdown(const TextureInfo& uiTexture, bool clockVisible, int32_t value) {
+void drawBedCountdown(const TextureInfo& uiTexture, bool lit, int32_t value) {
     PrimitiveBuffer& arena = currentPrimitiveBuffer();
     chainTexturePage(*gpu, arena, uiTexture.tpage);
-    if (clockVisible) drawSpriteWithClut(arena, uiTexture, 20, 5, 72, 0, 8, 15, 0);
+    if (!lit) return;
+    drawSpriteWithClut(arena, uiTexture, 20, 5, 72, 0, 8, 15, 0);
     drawSpriteWithClut(arena, uiTexture, 37, 9, uint8_t(48 + 6 * value), 0, 6, 8, 0);
 }
 

@@ -18,8 +18,9 @@ struct Notification;
 void drawSleepBubble(const CharacterObject& character, const Camera& camera, const TextureInfo& uiTexture,
                      int32_t cursorFrame);
 
-// The clock (when visible) and the digit of the seconds left.
-void drawBedCountdown(const TextureInfo& uiTexture, bool clockVisible, int32_t value);
+// The clock and the digit of the seconds left, both only while lit: they
+// blink together, half a second on and half a second off.
+void drawBedCountdown(const TextureInfo& uiTexture, bool lit, int32_t value);
 
 // The icon over the player's head, risen `rise` pixels (4.12): it slides in
 // and then fades out through two blending modes.

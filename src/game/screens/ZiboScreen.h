@@ -117,8 +117,10 @@ struct ZiboScreen {
     // Set once frameCounter passes 200: the logo below the picture.
     bool logoShown = false;
 
-    // A new game from the title screen: the ready phase, everything in
-    // play back to its start, the title music stopped.
+    // A new game from the title screen: the ready phase, the title music
+    // stopped, the hero and both items at their start, no score and no
+    // catches. The ready count, the walk step timer, the popups, the bonus
+    // and the death sequence are left as the last game left them.
     void reset();
     // What the start cutscene does as the console hands over: the same new
     // game, but on the title screen with the title music playing on.

@@ -159,3 +159,17 @@ TEST(FrameDriver, StartUpEndsInTheMainMenuOnTheFirstFrame) {
     EXPECT_EQ(harness.game().gameState, GameState::MainMenu);
     EXPECT_TRUE(harness.game().gameInitialized);
 }
+
+// The log names a game's state when it changes, and each game's log starts
+// with its own first state: a second game in one process (as the tests make
+// them) is not taken for the first one going on.
+TEST(FrameDriver, EachGameLogsItsOwnFirstState) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first game" : "second game");
+        GameHarness harness;
+        harness.prepare();
+        harness.step();
+        ASSERT_EQ(harness.game().gameState, GameState::MainMenu);
+        EXPECT_TRUE(harness.logged("Game state: MainMenu\n"));
+    }
+}

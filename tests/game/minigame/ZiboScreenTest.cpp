@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,20 +190,42 @@ TEST_F(ZiboScreenTest, ACatchScoresTenAndBothItemsInOneJumpGiveExactlyAThousand)
     EXPECT_GT(z.bonusTimer.raw(), 0);
 }
 
-TEST_F(ZiboScreenTest, AFallingItemThatJumpsTheWindowInOneFrameIsStillCaught) {
+// The item's top from 2 to 5 pixels below the hero's in one frame. Taking
+// off under it (the hero rises two pixels while the item drops one) it has
+// gone through the hero's head and is caught. In the air the hero never
+// rises that fast; pushed to, it catches only what this frame's pixels show.
+TEST_F(ZiboScreenTest, AFallingItemThatJumpsTheWindowIsCaughtOnlyOnTheTakeOff) {
+    struct Case {
+        const char* what;
+        bool takeOff;
+        int32_t heroY;
+        bool caught;
+    } const cases[] = {
+        {"taking off under it", true, 145, true},
+        {"rising through it in the air", false, 140, false},
+    };
     startPlaying();
-    // The hero rising at full speed, the item falling: the item's top goes
-    // from 2 to 5 pixels below the hero's in one frame.
-    z.onGround = false;
-    z.heroX = Fixed::fromInt(150);
-    z.heroY = Fixed::fromInt(140);
-    z.velocityY = Fixed::fromInt(zibo::kJumpSpeed);
-    z.fallingRespawnTimer = Fixed();
-    z.fallingX = Fixed::fromInt(152);
-    z.fallingY = Fixed::fromInt(142) + Fixed::fromRaw(2048);
-    frame();
-    EXPECT_EQ(z.score, 10);
-    EXPECT_TRUE(z.fallingCaught);
+    for (const Case& c : cases) {
+        z.score = 0;
+        z.fallingCaught = false;
+        z.onGround = c.takeOff;
+        z.heroX = Fixed::fromInt(150);
+        z.heroY = Fixed::fromInt(c.heroY);
+        // Mid-air at the take-off's speed, which the game never reaches there.
+        z.velocityY = c.takeOff ? Fixed() : Fixed::fromInt(zibo::kJumpSpeed);
+        z.fallingRespawnTimer = Fixed();
+        z.fallingX = Fixed::fromInt(152);
+        z.fallingY = Fixed::fromInt(c.heroY + 2) + Fixed::fromRaw(2048);
+        if (c.takeOff)
+            frame({Pad::Cross});
+        else
+            frame();
+        ASSERT_FALSE(z.onGround) << c.what;
+        ASSERT_EQ(zibo::toPixels(z.heroY), c.heroY - 2) << c.what;
+        if (!c.caught) ASSERT_EQ(zibo::toPixels(z.fallingY) - zibo::toPixels(z.heroY), 5) << "below the window";
+        EXPECT_EQ(z.score, c.caught ? 10 : 0) << c.what;
+        EXPECT_EQ(z.fallingCaught, c.caught) << c.what;
+    }
 }
 
 TEST_F(ZiboScreenTest, StandingOnTheGroundNeverCatchesAndClearsTheCaughtFlags) {
@@ -272,40 +295,148 @@ TEST_F(ZiboScreenTest, NoHighScoreInHiddenMode) {
     EXPECT_EQ(z.highScore, 0);
 }
 
-// Every field a game plays with, to compare two new games.
-std::vector<int64_t> gameState(const ZiboScreen& z) {
-    return {z.state, z.score, z.heroX.raw(), z.heroY.raw(), z.facingRight, z.walkFrame, z.stepTimer.raw(),
-            z.velocityX.raw(), z.velocityY.raw(), z.moveState, z.onGround, z.fallingX.raw(), z.fallingY.raw(),
-            z.bouncingX.raw(), z.bouncingY.raw(), z.bouncingVelocityY.raw(), z.fallingPopupTimer.raw(),
-            z.bouncingPopupTimer.raw(), z.fallingCaught, z.bouncingCaught, z.bonusTimer.raw(),
-            z.fallingRespawnTimer.raw(), z.bouncingRespawnTimer.raw(), z.deathFlash, z.deathBlinkTimer,
-            z.deathBlinkCount, z.deathDelay, z.playFrames, z.readyFrames};
+// A screen with every field away from its construction value and from what
+// a new game sets, as a game left at any point might leave it.
+ZiboScreen scribbled() {
+    ZiboScreen z;
+    z.state = ZiboDying;
+    z.score = 4321;
+    z.highScore = 5000;
+    z.heroX = Fixed::fromRaw(501234);
+    z.heroY = Fixed::fromRaw(560001);
+    z.facingRight = true;
+    z.walkFrame = 3;
+    z.stepPeriod = Fixed::fromRaw(700);
+    z.stepTimer = Fixed::fromRaw(123);
+    z.walkSpeed = Fixed::fromRaw(200000);
+    z.velocityX = Fixed::fromRaw(-245760);
+    z.velocityY = Fixed::fromRaw(99999);
+    z.moveState = 2;
+    z.onGround = false;
+    z.texture.tpage = 0x1234;
+    z.fallingX = Fixed::fromRaw(700000);
+    z.fallingY = Fixed::fromRaw(600000);
+    z.bouncingX = Fixed::fromRaw(400000);
+    z.bouncingY = Fixed::fromRaw(590000);
+    z.bouncingVelocityY = Fixed::fromRaw(-100000);
+    z.fallingPopupX = 77;
+    z.fallingPopupY = 88;
+    z.fallingPopupTimer = Fixed::fromRaw(1111);
+    z.popupDuration = Fixed::fromRaw(5000);
+    z.bouncingPopupX = 99;
+    z.bouncingPopupY = 111;
+    z.bouncingPopupTimer = Fixed::fromRaw(2222);
+    z.fallingCaught = true;
+    z.bouncingCaught = true;
+    z.bonusTimer = Fixed::fromRaw(3333);
+    z.fallingRespawnTimer = Fixed::fromRaw(-55);
+    z.fallingRespawnDelay = Fixed::fromRaw(6000);
+    z.bouncingRespawnTimer = Fixed::fromRaw(-66);
+    z.deathFlash = false;
+    z.deathBlinkTimer = 4;
+    z.deathBlinkCount = 6;
+    z.deathDelay = 37;
+    z.gameOverTimer = 12;
+    z.gameOverDuration = 300;
+    z.playFrames = 777;
+    z.readyFrames = 33;
+    z.hiddenMode = true;
+    for (int32_t& b : z.hiddenSequence) b = 15;
+    z.hiddenIndex = 5;
+    z.sounds.title = 41;
+    z.titleVoice = 7;
+    z.gameOverVoice = 8;
+    z.gameplayVoice = 9;
+    z.frameCounter = 345;
+    z.logoShown = true;
+    return z;
 }
 
-TEST_F(ZiboScreenTest, EveryNewGameStartsFromTheSameStateWhereverTheLastOneWasLeft) {
-    struct Case {
-        const char* leftDuring;
-        int frames;
-    };
-    const Case cases[] = {{"ready", 30}, {"play", 71 + 40}, {"dying", 71 + 200}, {"a catch", 71 + 62}};
+// A new game sets the hero, the items, the score and the play count, and
+// nothing else: the ready count, the walk step, the popups, the bonus and
+// the death sequence go on from where the last game left them. The
+// console's hand-over does the same but for the title music, and starts
+// the title screen afresh.
+TEST_F(ZiboScreenTest, ANewGameSetsItsOwnFieldsAndLeavesTheRest) {
+    using Get = int64_t (*)(const ZiboScreen&);
+    constexpr std::optional<int64_t> kept;
+    const auto px = [](int32_t p) { return std::optional<int64_t>(int64_t(p) * 4096); };
+    // The bouncing item's wait, drawn in hidden mode from the generator's
+    // next state: r x 9 + 4096 with r its top twelve bits.
     randomState = kRandomSeed;
-    ZiboScreen fresh;
-    fresh.reset();
-    const std::vector<int64_t> expected = gameState(fresh);
-    for (const Case& c : cases) {
-        z.prepareForVisit();
-        frame({Pad::Cross});
-        for (int i = 0; i < c.frames; ++i) frame({}, {Pad::Right});
-        if (std::string(c.leftDuring) == "a catch") {
-            z.bonusTimer = Fixed::fromInt(1);
-            z.fallingPopupTimer = Fixed::fromInt(1);
-            z.bouncingPopupTimer = Fixed::fromInt(1);
-        }
-        // Leaving and coming back: the console's hand-over, then a new game.
-        z.prepareForVisit();
+    const uint32_t next = (kRandomSeed * 1103515245u + 12345u) & 0x7fffffffu;
+    const int64_t wait = int64_t(next >> 19) * 9 + 4096;
+    struct Field {
+        const char* name;
+        Get get;
+        std::optional<int64_t> afterReset, afterVisit;
+    } const fields[] = {
+        {"state", [](const ZiboScreen& z) -> int64_t { return z.state; }, ZiboReady, ZiboTitle},
+        {"score", [](const ZiboScreen& z) -> int64_t { return z.score; }, 0, 0},
+        {"highScore", [](const ZiboScreen& z) -> int64_t { return z.highScore; }, kept, kept},
+        {"heroX", [](const ZiboScreen& z) -> int64_t { return z.heroX.raw(); }, px(155), px(155)},
+        {"heroY", [](const ZiboScreen& z) -> int64_t { return z.heroY.raw(); }, px(145), px(145)},
+        {"facingRight", [](const ZiboScreen& z) -> int64_t { return z.facingRight; }, 0, 0},
+        {"walkFrame", [](const ZiboScreen& z) -> int64_t { return z.walkFrame; }, 0, 0},
+        {"stepPeriod", [](const ZiboScreen& z) -> int64_t { return z.stepPeriod.raw(); }, kept, kept},
+        {"stepTimer", [](const ZiboScreen& z) -> int64_t { return z.stepTimer.raw(); }, kept, kept},
+        {"walkSpeed", [](const ZiboScreen& z) -> int64_t { return z.walkSpeed.raw(); }, kept, kept},
+        {"velocityX", [](const ZiboScreen& z) -> int64_t { return z.velocityX.raw(); }, 0, 0},
+        {"velocityY", [](const ZiboScreen& z) -> int64_t { return z.velocityY.raw(); }, 0, 0},
+        {"moveState", [](const ZiboScreen& z) -> int64_t { return z.moveState; }, 0, 0},
+        {"onGround", [](const ZiboScreen& z) -> int64_t { return z.onGround; }, 1, 1},
+        {"texture", [](const ZiboScreen& z) -> int64_t { return z.texture.tpage; }, kept, kept},
+        {"fallingX", [](const ZiboScreen& z) -> int64_t { return z.fallingX.raw(); }, px(158), px(158)},
+        {"fallingY", [](const ZiboScreen& z) -> int64_t { return z.fallingY.raw(); }, px(39), px(39)},
+        {"bouncingX", [](const ZiboScreen& z) -> int64_t { return z.bouncingX.raw(); }, px(253), px(253)},
+        {"bouncingY", [](const ZiboScreen& z) -> int64_t { return z.bouncingY.raw(); }, px(155), px(155)},
+        {"bouncingVelocityY", [](const ZiboScreen& z) -> int64_t { return z.bouncingVelocityY.raw(); }, kept, kept},
+        {"fallingPopupX", [](const ZiboScreen& z) -> int64_t { return z.fallingPopupX; }, kept, kept},
+        {"fallingPopupY", [](const ZiboScreen& z) -> int64_t { return z.fallingPopupY; }, kept, kept},
+        {"fallingPopupTimer", [](const ZiboScreen& z) -> int64_t { return z.fallingPopupTimer.raw(); }, kept, kept},
+        {"popupDuration", [](const ZiboScreen& z) -> int64_t { return z.popupDuration.raw(); }, kept, kept},
+        {"bouncingPopupX", [](const ZiboScreen& z) -> int64_t { return z.bouncingPopupX; }, kept, kept},
+        {"bouncingPopupY", [](const ZiboScreen& z) -> int64_t { return z.bouncingPopupY; }, kept, kept},
+        {"bouncingPopupTimer", [](const ZiboScreen& z) -> int64_t { return z.bouncingPopupTimer.raw(); }, kept, kept},
+        {"fallingCaught", [](const ZiboScreen& z) -> int64_t { return z.fallingCaught; }, 0, 0},
+        {"bouncingCaught", [](const ZiboScreen& z) -> int64_t { return z.bouncingCaught; }, 0, 0},
+        {"bonusTimer", [](const ZiboScreen& z) -> int64_t { return z.bonusTimer.raw(); }, kept, kept},
+        // The scribbled delay of 6000, not the usual second.
+        {"fallingRespawnTimer", [](const ZiboScreen& z) -> int64_t { return z.fallingRespawnTimer.raw(); }, 6000, 6000},
+        {"fallingRespawnDelay", [](const ZiboScreen& z) -> int64_t { return z.fallingRespawnDelay.raw(); }, kept, kept},
+        {"bouncingRespawnTimer", [](const ZiboScreen& z) -> int64_t { return z.bouncingRespawnTimer.raw(); }, wait,
+         wait},
+        {"deathFlash", [](const ZiboScreen& z) -> int64_t { return z.deathFlash; }, kept, kept},
+        {"deathBlinkTimer", [](const ZiboScreen& z) -> int64_t { return z.deathBlinkTimer; }, kept, kept},
+        {"deathBlinkCount", [](const ZiboScreen& z) -> int64_t { return z.deathBlinkCount; }, kept, kept},
+        {"deathDelay", [](const ZiboScreen& z) -> int64_t { return z.deathDelay; }, kept, kept},
+        {"gameOverTimer", [](const ZiboScreen& z) -> int64_t { return z.gameOverTimer; }, kept, kept},
+        {"gameOverDuration", [](const ZiboScreen& z) -> int64_t { return z.gameOverDuration; }, kept, kept},
+        {"playFrames", [](const ZiboScreen& z) -> int64_t { return z.playFrames; }, 0, 0},
+        {"readyFrames", [](const ZiboScreen& z) -> int64_t { return z.readyFrames; }, kept, kept},
+        {"hiddenMode", [](const ZiboScreen& z) -> int64_t { return z.hiddenMode; }, kept, kept},
+        {"hiddenIndex", [](const ZiboScreen& z) -> int64_t { return z.hiddenIndex; }, kept, kept},
+        {"sounds", [](const ZiboScreen& z) -> int64_t { return z.sounds.title; }, kept, kept},
+        {"titleVoice", [](const ZiboScreen& z) -> int64_t { return z.titleVoice; }, -1, kept},
+        {"gameOverVoice", [](const ZiboScreen& z) -> int64_t { return z.gameOverVoice; }, kept, kept},
+        {"gameplayVoice", [](const ZiboScreen& z) -> int64_t { return z.gameplayVoice; }, kept, kept},
+        {"frameCounter", [](const ZiboScreen& z) -> int64_t { return z.frameCounter; }, kept, 0},
+        {"logoShown", [](const ZiboScreen& z) -> int64_t { return z.logoShown; }, kept, 0},
+    };
+    const ZiboScreen before = scribbled();
+    for (const bool visit : {false, true}) {
+        ZiboScreen after = before;
         randomState = kRandomSeed;
-        z.reset();
-        EXPECT_EQ(gameState(z), expected) << "after leaving during " << c.leftDuring;
+        if (visit)
+            after.prepareForVisit();
+        else
+            after.reset();
+        EXPECT_EQ(randomState, next) << "one step of the generator";
+        for (int i = 0; i < 8; ++i) EXPECT_EQ(after.hiddenSequence[i], zibo::kHiddenSequence[i]) << "button " << i;
+        for (const Field& f : fields) {
+            const std::optional<int64_t> set = visit ? f.afterVisit : f.afterReset;
+            EXPECT_EQ(f.get(after), set ? *set : f.get(before)) << (visit ? "visit: " : "reset: ") << f.name;
+        }
     }
 }
 

@@ -77,7 +77,7 @@ TEST_F(HudSpritesTest, ItemGetIconSlidesThenFadesThroughTwoBlendModes) {
     }
 }
 
-TEST_F(HudSpritesTest, BedCountdownShowsTheClockOnlyWhenVisibleAndTheDigitAlways) {
+TEST_F(HudSpritesTest, BedCountdownShowsTheClockAndTheDigitOnlyWhileLit) {
     drawBedCountdown(ui, true, 3);
     std::vector<SeenPacket> seen = chained();
     ASSERT_EQ(seen.size(), 3u);
@@ -85,10 +85,15 @@ TEST_F(HudSpritesTest, BedCountdownShowsTheClockOnlyWhenVisibleAndTheDigitAlways
     EXPECT_EQ(seen[1].words, (std::vector<uint32_t>{0x647F7F7F, at(20, 5), texcoord(72, 0, 0x7C00), 15u << 16 | 8u}));
     EXPECT_EQ(seen[2].words, (std::vector<uint32_t>{0x647F7F7F, at(37, 9), texcoord(66, 0, 0x7C00), 8u << 16 | 6u}));
     testGpu.head = testGpu.tail = nullptr;
-    drawBedCountdown(ui, false, 0);
+    drawBedCountdown(ui, true, 0);
     seen = chained();
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].words[2], texcoord(48, 0, 0x7C00));
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].words[2], texcoord(48, 0, 0x7C00));
+    testGpu.head = testGpu.tail = nullptr;
+    drawBedCountdown(ui, false, 2);
+    seen = chained();
+    ASSERT_EQ(seen.size(), 1u) << "dark: the page only";
+    EXPECT_EQ(seen[0].words, std::vector<uint32_t>{0xE10000A5});
 }
 
 // The arrow waits until the whole text is out, then shows for 0.3 s and

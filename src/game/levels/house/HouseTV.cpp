@@ -17,6 +17,7 @@ constexpr StringHash kScreen = "TVScreen";
 constexpr StringHash kScreenFake = "TVScreenFake";
 constexpr StringHash kGlow = "TVGlowVolume";
 constexpr StringHash kLight = "TVLight";
+constexpr Fixed kTVLightSideSize = Fixed::fromRaw(8192);
 
 struct ImageOffset {
     int32_t u;
@@ -106,7 +107,6 @@ void SefaHouseLevelScript::brightenTVGlow() {
 }
 
 void SefaHouseLevelScript::setTVLight(Fixed size) {
-    tvLightSize = size;
     Light& light = game->level.getLightByTag(kLight.hash, kLight.text);
     light.size = size;
     light.color = kTVLightColour;
@@ -114,9 +114,9 @@ void SefaHouseLevelScript::setTVLight(Fixed size) {
 
 void SefaHouseLevelScript::updateTVLight() {
     // Seen from the front the glow would sit on the picture; it goes while
-    // the camera looks at the set, and comes back at the size the TV's own
-    // state gave it.
+    // the camera looks at the set. From the side it is always the full halo:
+    // the size switching the TV gives it lasts only until this update.
     const Angle yaw = wrapAngle(game->camera.yaw);
     const bool fromTheSide = yaw < -50 || yaw > 593;
-    game->level.getLightByTag(kLight.hash, kLight.text).size = fromTheSide ? tvLightSize : Fixed();
+    game->level.getLightByTag(kLight.hash, kLight.text).size = fromTheSide ? kTVLightSideSize : Fixed();
 }

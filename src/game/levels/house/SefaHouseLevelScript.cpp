@@ -75,10 +75,9 @@ constexpr WorldDoor kWorldDoorObjects[] = {
     {"korum_sfw", {}, {}},
 };
 
-// The neon door blinks between its two leaves; the blink outlives visits.
+// The neon door blinks between its two leaves; the blink outlives visits,
+// so the game keeps its timer and phase.
 constexpr int32_t kNeonBlinkPeriod = 819;  // 0.2 s
-int32_t neonBlinkTimer = kNeonBlinkPeriod;
-bool neonBlinkPhase = false;
 
 // The desk: Cross facing the desk (a yaw above this magnitude) rides or
 // refuses; facing away (within this range) gets off the chair.
@@ -243,19 +242,20 @@ void SefaHouseLevelScript::bounceOnBed() {
 }
 
 void SefaHouseLevelScript::blinkNeonDoor(Fixed dt) {
-    const int32_t left = neonBlinkTimer - dt.raw();
+    Game& g = *game;
+    const int32_t left = g.neonBlinkTimer - dt.raw();
     if (left >= 0) {
-        neonBlinkTimer = left;
+        g.neonBlinkTimer = left;
         return;
     }
-    neonBlinkTimer = kNeonBlinkPeriod;
-    Level& level = game->level;
-    if (neonBlinkPhase)
+    g.neonBlinkTimer = kNeonBlinkPeriod;
+    Level& level = g.level;
+    if (g.neonBlinkPhase)
         level.showObject(hashName("NeonWorldDoorRot"), "NeonWorldDoorRot");
     else
         level.hideObject(hashName("NeonWorldDoorRot"), "NeonWorldDoorRot");
-    neonBlinkPhase = !neonBlinkPhase;
-    if (neonBlinkPhase)
+    g.neonBlinkPhase = !g.neonBlinkPhase;
+    if (g.neonBlinkPhase)
         level.showObject(hashName("NeonWorldDoorRot2"), "NeonWorldDoorRot2");
     else
         level.hideObject(hashName("NeonWorldDoorRot2"), "NeonWorldDoorRot2");

@@ -51,8 +51,9 @@ public:
     void playChairEffectCutscene();
     void playExitChairRideCutscene();
 
-    // The TV's light halo at the size the TV's state gives it; the update
-    // hides it while the camera faces the set.
+    // The TV's light halo as switching the TV leaves it (1.0 off, 2.0 on);
+    // from the next update on the halo is full size seen from the side and
+    // hidden while the camera faces the set, whatever the TV's state.
     void setTVLight(Fixed size);
 
     // The "TVScreenFake" object shows the frame displayed last.
@@ -63,8 +64,6 @@ public:
     int32_t tvImageOffsetV = 0;
     // 0 the picture of the level file, 1 (32, 0), 2 (0, 24), 3 (32, 24).
     int32_t tvImage = 0;
-    // The halo's size while seen from the side: 1.0 off, 2.0 on.
-    Fixed tvLightSize = Fixed::fromRaw(4096);
 
     // The halo's colour word, on and off.
     static constexpr uint32_t kTVLightColour = 0x80;

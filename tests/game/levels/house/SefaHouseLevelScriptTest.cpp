@@ -1,8 +1,8 @@
 // The house's script on the real game in the demo house: how a visit starts
 // awake and in a dream, what Cross does at each of the house's triggers,
-// entering zones, the dream sound, the bed bounce, the neon door's blink,
-// the TV light, the desk chair's steering and its thresholds, and the TV
-// showing the frame drawn last.
+// entering zones, the dream sound, the bed bounce, the neon door's blink
+// (and that each game has its own), the TV light, the desk chair's steering
+// and its thresholds, and the TV showing the frame drawn last.
 #include <HouseVisit.h>
 
 #include <characters/actions/PlayingActionLists.h>
@@ -189,20 +189,68 @@ TEST_F(SefaHouseLevelScriptTest, TheNeonDoorBlinksEveryFifthOfASecond) {
     EXPECT_EQ(gaps, std::vector<int>(4, 13));
 }
 
-TEST_F(SefaHouseLevelScriptTest, TheTVLightHidesFromTheFrontAndKeepsTheSizeTheTVGaveIt) {
+// The blink goes on across visits to the house but starts afresh with each
+// game: a second game in one process (as the tests make them) blinks from
+// its first frame as the first game did, whatever the first left behind.
+TEST(HouseRun, EachGameStartsItsOwnNeonBlink) {
+    std::string firstGame;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first game" : "second game");
+        GameHarness harness;
+        ASSERT_TRUE(harness.startInLevel("korum"));
+        Level& level = harness.game().level;
+        const auto shown = [&](const char* tag) { return level.getObjectByTag(hashName(tag), tag).part.enabled; };
+        // Which leaf shows, frame by frame: 1 the first, 2 the second.
+        std::string leaves;
+        for (int frame = 0; frame < 40; ++frame) {
+            leaves += shown("NeonWorldDoorRot") ? '1' : '-';
+            leaves += shown("NeonWorldDoorRot2") ? '2' : '-';
+            harness.step();
+        }
+        if (run == 0) {
+            firstGame = leaves;
+            // Leaves the blink part way between two toggles.
+            harness.step(5);
+        } else {
+            EXPECT_EQ(leaves, firstGame);
+        }
+    }
+}
+
+// From the side the halo is full size whatever switching the TV last gave
+// it: also after the mini-game's console has switched the set off and lit
+// it again.
+TEST_F(SefaHouseLevelScriptTest, TheTVLightHidesFromTheFrontAndIsFullSizeFromTheSide) {
     Game& g = game();
     Light& light = g.level.getLightByTag(hashName("TVLight"), "TVLight");
     g.followCamera.active = false;
+    SefaHouseLevelScript* tv = house;
+    struct State {
+        const char* name;
+        std::function<void()> enter;
+    } const states[] = {
+        {"switched off", [tv] { tv->turnTVOff(); }},
+        {"switched on",
+         [tv] {
+             tv->setTVLight(Fixed::fromRaw(8192));
+             tv->setTVBrightness(Fixed::fromRaw(4096));
+         }},
+        {"lit by the console",
+         [tv] {
+             tv->turnTVOff();
+             tv->setTVBrightness(Fixed::fromRaw(4096));
+         }},
+    };
     struct Case {
         Angle yaw;
         bool seen;
-    } cases[] = {{-51, true}, {-50, false}, {593, false}, {594, true}, {1024, true}, {2048 + 100, false}};
-    for (const int32_t size : {4096, 8192}) {
-        house->setTVLight(Fixed::fromRaw(size));
+    } const cases[] = {{-51, true}, {-50, false}, {593, false}, {594, true}, {1024, true}, {2048 + 100, false}};
+    for (const State& state : states) {
+        state.enter();
         for (const Case& c : cases) {
             g.camera.yaw = c.yaw;
             harness.step();
-            EXPECT_EQ(light.size.raw(), c.seen ? size : 0) << "size " << size << ", yaw " << c.yaw;
+            EXPECT_EQ(light.size.raw(), c.seen ? 8192 : 0) << state.name << ", yaw " << c.yaw;
         }
     }
 }

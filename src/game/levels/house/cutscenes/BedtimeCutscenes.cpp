@@ -166,8 +166,11 @@ void wakeUp(Game& game) {
     game.player.animator.setAnimation(kIdleAnimation.hash, kIdleAnimation.text, Animator::kNormalSpeed, 0);
 
     if (SefaHouseLevelScript::of(game)) {
+        // The seat may have been turned by a ride in the dream: its rotation
+        // is rebuilt with the yaw, or it would be drawn as the ride left it.
         StaticObject& seat = game.level.getObjectByTag(kChairTop.hash, kChairTop.text);
         seat.yaw = 0;
+        Matrix33::fromAngles(seat.rotation, seat.yaw, seat.pitch);
         for (const StringHash& part : kChairParts) showObject(game.level, part, true);
         applyRoomAmbience(game, kBedroomZone);
         showAwakeLook(game);

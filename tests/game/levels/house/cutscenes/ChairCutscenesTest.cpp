@@ -1,7 +1,7 @@
 // The chair cutscenes on the real game in the demo house: sitting down on the
 // floor with the chair effect and getting up (also with a clip the data
-// lacks), taking the desk chair awake and in a dream, getting off it, and the
-// dream's chair ride and its end at the desk.
+// lacks), taking the desk chair awake and in a dream, getting off it, the
+// dream's chair ride and its end at the desk, and waking from the ride.
 #include <GameHarness.h>
 #include <RecordingAudioManager.h>
 
@@ -218,6 +218,26 @@ TEST_F(ChairCutscenesTest, TheDreamsChairRideAndItsEndAtTheDesk) {
     EXPECT_FALSE(g.playerControl);
     EXPECT_FALSE(g.collisionEnabled);
     EXPECT_FALSE(g.followCamera.active);
+}
+
+// The ride leaves the seat turned a turn and a half; waking puts it back at
+// the desk, its drawn rotation with it.
+TEST_F(ChairCutscenesTest, WakingFromTheRideSetsTheSeatStraightAtTheDesk) {
+    Game& g = game();
+    g.isDreaming = true;
+    sitAtDesk();
+    house->playChairEffectCutscene();
+    ASSERT_TRUE(stepUntil([&] { return listsDone(); }));
+    ASSERT_TRUE(g.player.seated);
+    Matrix33 straight;
+    Matrix33::fromAngles(straight, 0, object("ChairTop").pitch);
+    ASSERT_NE(object("ChairTop").rotation, straight) << "the ride turned the seat";
+
+    g.playerPinchCheekCutscene();
+    ASSERT_TRUE(stepUntil([&] { return !g.isDreaming; }, 1200));
+    EXPECT_TRUE(object("ChairTop").part.enabled);
+    EXPECT_EQ(object("ChairTop").yaw, 0);
+    EXPECT_EQ(object("ChairTop").rotation, straight);
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,17 +54,24 @@ TEST_F(TurnTVTest, AwakeCrossSwitchesTheTVOnAndOffWithoutDrawingChance) {
     EXPECT_EQ(screenWord(), 0xFFFFFFu);
     EXPECT_TRUE(shown("TVGlowVolume"));
     EXPECT_EQ(house->tvImage, 2) << "the day picture stays";
-    EXPECT_EQ(house->tvLightSize.raw(), 8192);
     EXPECT_EQ(light().color, SefaHouseLevelScript::kTVLightColour);
     EXPECT_EQ(played("kv_tv_on."), 1u);
 
     crossAtTheTV();
     ASSERT_TRUE(Game::isActionListPlaying(kTurnTV));
-    ASSERT_TRUE(harness.stepUntil([&] { return done(); }, 600));
+    // Switching off shrinks the halo to 1.0 for the frame it happens in; the
+    // house's update has it back at its full size from the side after that.
+    std::vector<int32_t> sizes;
+    ASSERT_TRUE(harness.stepUntil(
+        [&] {
+            if (sizes.empty() || sizes.back() != light().size.raw()) sizes.push_back(light().size.raw());
+            return done();
+        },
+        600));
+    EXPECT_NE(std::find(sizes.begin(), sizes.end(), 4096), sizes.end());
     EXPECT_FALSE(house->tvOn);
     EXPECT_EQ(screenWord(), 0u);
     EXPECT_FALSE(shown("TVGlowVolume"));
-    EXPECT_EQ(house->tvLightSize.raw(), 4096);
     EXPECT_EQ(played("kv_tv_on."), 2u);
     EXPECT_EQ(randomState, before);
 }

@@ -1,7 +1,7 @@
 // The console on the real game in the demo house: the prompt taken with yes,
 // the start cutscene with the TV off and on, the mini-game handed over, Select
 // out through the end cutscene with every voice stopped and every flag back,
-// two visits in a row starting alike, and Select pressed where it does
+// a second visit after a game left early, and Select pressed where it does
 // nothing.
 #include <GameHarness.h>
 #include <RecordingAudioManager.h>
@@ -167,7 +167,10 @@ TEST_F(ZiboCutscenesTest, SelectDuringTheStartCutsceneChangesNothing) {
     EXPECT_EQ(game().ziboScreen.state, ZiboTitle);
 }
 
-TEST_F(ZiboCutscenesTest, TwoVisitsInARowStartFromTheSameState) {
+// The console hands over to the title screen on every visit; the ready count
+// of a game left early is not started over, so the next game's is the rest
+// of it.
+TEST_F(ZiboCutscenesTest, ASecondVisitOpensOnTheTitleAndGoesOnWithTheReadyCountLeft) {
     house().tvOn = true;
     sayYes();
     playUntilTheMiniGame();
@@ -175,10 +178,16 @@ TEST_F(ZiboCutscenesTest, TwoVisitsInARowStartFromTheSameState) {
     harness.step(20);
     ASSERT_EQ(game().ziboScreen.state, ZiboReady);
     leaveAndStandUp();
+    // Counted up to the frame of the Select that left.
+    const int32_t counted = game().ziboScreen.readyFrames;
+    ASSERT_GT(counted, 0);
 
     house().tvOn = true;
     sayYes();
     playUntilTheMiniGame();
+    EXPECT_EQ(game().ziboScreen.state, ZiboTitle);
+    EXPECT_EQ(game().ziboScreen.frameCounter, 0);
+    EXPECT_FALSE(game().ziboScreen.logoShown);
     harness.press("Cross");
     harness.step();
     ASSERT_EQ(game().ziboScreen.state, ZiboReady);
@@ -187,7 +196,7 @@ TEST_F(ZiboCutscenesTest, TwoVisitsInARowStartFromTheSameState) {
         harness.step();
         ++frames;
     }
-    EXPECT_EQ(frames, 71) << "the second ready count is as long as the first";
+    EXPECT_EQ(frames, 71 - counted);
 }
 
 TEST_F(ZiboCutscenesTest, ALevelWithoutTheTvCameraThrowsAndPlaysNothing) {
