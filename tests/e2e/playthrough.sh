@@ -411,8 +411,8 @@ walk    "reach: TV" 20 d
 press_until "Cutscene start: kalimba_enter" 200 "Cutscene end: turn_tv" z
 expect  "Game state: Kalimba" 30
 # The kalimbas scroll: each row is judged shifted by however far it went
-# (within one kalimba's width).
-stop    kalimba 0.1 220x100+130+40~60 220x100+130+220~60 moving
+# (within one kalimba's width); which keys and notes light up varies.
+stop    kalimba 0.2 220x100+130+40~60 220x100+130+220~60 moving
 until_seen "Cutscene start: kalimba_exit" 10 z
 expect  "Cutscene end: turn_tv" 40
 at the bedroom's door into the hall: right, then up to the door, Cross
