@@ -287,7 +287,9 @@ at the console: back toward the north wall, then along it to the console, Cross,
 go      z "<" -37650 10 s
 walk    "reach: ZIBO" 20 d
 until_seen "Game state: ZiboPrompt" 10 z
-stop    zibo_prompt 0.029
+# The prompt over the room, without the room's lower edge, which shows
+# through and varies with where the walk to the console ended.
+stop    zibo_prompt 0.029 440x320+20+0
 until_seen "Cutscene start: zibo_cutscene" 10 z
 expect  "Game state: ZiboGame" 30
 stop    minigame_title 0.05 200x130+140+85
