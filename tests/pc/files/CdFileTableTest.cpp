@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -45,21 +47,27 @@ TEST(CdFileTable, LayoutErrors) {
     const auto dir = makeTempDir("cd-layout-errors");
     struct Case {
         const char* what;
-        const char* text;  // null: the file does not exist
-        std::string error;
+        const char* text;  // null: the file does not exist; "/": a folder there
+        std::string error;  // the error's start
     } cases[] = {
         {"missing file", nullptr, "failed to open " + (dir / "missing.json").string()},
         {"no files member", R"({"other": []})", (dir / "nofiles.json").string() + " doesn't have a key files"},
         {"entry without path", R"({"files": [{"name": "a"}, {"name": "b", "path": "p"}, {"name": "c"}]})",
          "can't get field 'path' from '" + (dir / "nopath.json").string() +
              ".files[0]': the key doesn't exist and no default value was provided"},
+        // The library's own message names neither of these files.
+        {"number too large", R"({"size": 1e999, "files": []})",
+         (dir / "overflow.json").string() + ": [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+        {"a folder", "/", (dir / "folder.json").string() + ": "},
     };
-    const char* names[] = {"missing.json", "nofiles.json", "nopath.json"};
+    const char* names[] = {"missing.json", "nofiles.json", "nopath.json", "overflow.json", "folder.json"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto path = dir / names[i];
-        if (cases[i].text) writeHostFile(path, cases[i].text);
+        if (cases[i].text && std::string(cases[i].text) == "/") std::filesystem::create_directories(path);
+        else if (cases[i].text) writeHostFile(path, cases[i].text);
         CdFileTable table;
-        EXPECT_EQ(errorOf([&] { table.loadLayout(path); }), cases[i].error) << cases[i].what;
+        const std::string error = errorOf([&] { table.loadLayout(path); });
+        EXPECT_EQ(error.substr(0, cases[i].error.size()), cases[i].error) << cases[i].what << ": " << error;
     }
 }
 
