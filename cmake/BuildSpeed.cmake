@@ -18,7 +18,8 @@ endif()
 # unit, so names local to a file (in its anonymous namespace) must not repeat
 # another file's of the same target, and a file-wide using-directive reaches
 # the files after it: give helpers and constants names of their own, or
-# share them through a header of their concern. Configure with
+# share them through a header of their concern (scripts/check-local-names.py,
+# `ctest -L layers`, finds a repeat whatever the batches). Configure with
 # -DKORUM_UNITY_BUILD=OFF to compile file by file (a quicker rebuild of the
 # one file being edited).
 option(KORUM_UNITY_BUILD "Compile source and test files in batches" ON)

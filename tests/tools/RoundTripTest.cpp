@@ -28,7 +28,7 @@ void readAll(const WrittenFile& file, const char* name, Read read) {
     EXPECT_TRUE(reader.atEnd()) << name << ": " << reader.remaining() << " bytes not read";
 }
 
-psyqo::Vec3 vec(const Position& p) { return psyqo::Vec3::fromRaw(p[0], p[1], p[2]); }
+psyqo::Vec3 vecOf(const Position& p) { return psyqo::Vec3::fromRaw(p[0], p[1], p[2]); }
 ShortVector shortVec(const VertexDesc& v) { return {v.x, v.y, v.z}; }
 
 // A texel of an image as the texture store sees it: packed into words.
@@ -217,7 +217,7 @@ TEST(RoundTrip, Levels) {
     for (size_t i = 0; i < d.staticObjects.size(); ++i) {
         const StaticObject& o = level.staticObjects[i];
         const StaticObjectDesc& w = d.staticObjects[i];
-        EXPECT_EQ(o.position, vec(w.position));
+        EXPECT_EQ(o.position, vecOf(w.position));
         EXPECT_EQ(o.flags, w.flags);
         EXPECT_EQ(o.yaw, w.yaw >> 2);
         EXPECT_EQ(o.localBounds.min, psyqo::Vec3::fromRaw(w.bounds[0], w.bounds[1], w.bounds[2]));
@@ -231,21 +231,21 @@ TEST(RoundTrip, Levels) {
     for (const ObjectTagDesc& t : d.objectTags) EXPECT_EQ(level.objectTags.at(t.tag), t.object);
     ASSERT_EQ(level.colliders.size(), d.colliders.size());
     EXPECT_EQ(level.colliders[0].tag.hash, d.colliders[0].tag);
-    EXPECT_EQ(level.colliders[0].position, vec(d.colliders[0].position));
-    EXPECT_EQ(level.colliders[0].boxMin, vec(d.colliders[0].min));
-    EXPECT_EQ(level.colliders[0].boxMax, vec(d.colliders[0].max));
+    EXPECT_EQ(level.colliders[0].position, vecOf(d.colliders[0].position));
+    EXPECT_EQ(level.colliders[0].boxMin, vecOf(d.colliders[0].min));
+    EXPECT_EQ(level.colliders[0].boxMax, vecOf(d.colliders[0].max));
     EXPECT_EQ(level.npcs[0].tag.hash, d.npcs[0].tag);
-    EXPECT_EQ(level.npcs[0].position, vec(d.npcs[0].position));
+    EXPECT_EQ(level.npcs[0].position, vecOf(d.npcs[0].position));
     EXPECT_EQ(level.npcs[0].yaw, d.npcs[0].yaw >> 2);
     ASSERT_EQ(level.triggers.size(), 2u);
     EXPECT_EQ(level.triggers[1].type, 3u);
     EXPECT_EQ(level.triggers[1].tag.hash, d.triggers[1].tag);
     EXPECT_EQ(level.triggers[1].target.hash, d.triggers[1].target);
-    EXPECT_EQ(level.triggers[1].boxMin, vec(d.triggers[1].min));
-    EXPECT_EQ(level.spawners[0].position, vec(d.spawns[0].position));
+    EXPECT_EQ(level.triggers[1].boxMin, vecOf(d.triggers[1].min));
+    EXPECT_EQ(level.spawners[0].position, vecOf(d.spawns[0].position));
     EXPECT_EQ(level.defaultSpawn.hash, d.defaultSpawn);
     EXPECT_EQ(level.points[0].tag.hash, d.points[0].tag);
-    EXPECT_EQ(level.cameras[0].transform.position, vec(d.cameras[0].position));
+    EXPECT_EQ(level.cameras[0].transform.position, vecOf(d.cameras[0].position));
     EXPECT_EQ(level.cameras[0].transform.rotation[1], d.cameras[0].angles[0] >> 2);
     EXPECT_EQ(level.cameras[0].transform.rotation[0], d.cameras[0].angles[1] >> 2);
     EXPECT_EQ(level.lights[0].size.raw(), d.lights[0].size);

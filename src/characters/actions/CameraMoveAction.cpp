@@ -11,7 +11,7 @@ Angle intoHalfTurns(Angle a) {
     return a;
 }
 
-Fixed between(Fixed from, Fixed to, Fixed t) {
+Fixed lerpFixed(Fixed from, Fixed to, Fixed t) {
     return Fixed::fromRaw(from.raw() + int32_t(int64_t(to.raw() - from.raw()) * t.raw() / 4096));
 }
 }  // namespace
@@ -35,8 +35,8 @@ void CameraMoveAction::update(Fixed dt) {
 
 CameraTransform CameraMoveAction::interpolate(const CameraTransform& from, const CameraTransform& to, Fixed t) {
     CameraTransform pose;
-    pose.position = {between(from.position.x, to.position.x, t), between(from.position.y, to.position.y, t),
-                     between(from.position.z, to.position.z, t)};
+    pose.position = {lerpFixed(from.position.x, to.position.x, t), lerpFixed(from.position.y, to.position.y, t),
+                     lerpFixed(from.position.z, to.position.z, t)};
     const int32_t a = t.raw() >> 2;
     for (int i = 0; i < 2; ++i) {
         if (a == 0) {

@@ -36,7 +36,7 @@ constexpr Angle kSphereStep = 64;
 constexpr int kCircleSegments = 16;
 constexpr Angle kCircleStep = 128;
 
-bool fitsShort(const psyqo::Vec3& a, const psyqo::Vec3& b) {
+bool differenceFitsShort(const psyqo::Vec3& a, const psyqo::Vec3& b) {
     return std::llabs(int64_t(a.x.raw()) - b.x.raw()) <= kGteShortRange &&
            std::llabs(int64_t(a.y.raw()) - b.y.raw()) <= kGteShortRange &&
            std::llabs(int64_t(a.z.raw()) - b.z.raw()) <= kGteShortRange;
@@ -222,7 +222,7 @@ void drawDebugLabels(const Camera& camera, const Level& level, const Font& font)
         if (label.text.empty()) continue;
         if (distanceSquared(label.position, camera.position).raw() > kLabelRange) continue;
         // An offset the 16-bit projection cannot hold would land mirrored.
-        if (!fitsShort(label.position, camera.position)) continue;
+        if (!differenceFitsShort(label.position, camera.position)) continue;
         uint32_t screen = 0;
         camera.project(label.position, screen);
         const TextBox box = measure(label.text, font);
@@ -268,7 +268,7 @@ void drawDebugCollisionFaces(const Camera& camera, const Level& level, const Las
 }
 
 void drawDebugCircle(const Camera& camera, const psyqo::Vec3& centre, Fixed radius, uint32_t colour) {
-    if (!fitsShort(centre, camera.position)) return;
+    if (!differenceFitsShort(centre, camera.position)) return;
     placeAt(camera, centre);
     const int64_t r = radius.raw();
     auto rim = [r](Angle a) {
@@ -310,7 +310,7 @@ void drawDebugSphere(const Camera& camera, const Sphere& sphere, uint32_t colour
 }
 
 void drawDebugShape(const Camera& camera, const Aabb& box, uint32_t colour) {
-    if (!fitsShort(box.min, camera.position)) return;
+    if (!differenceFitsShort(box.min, camera.position)) return;
     placeAt(camera, box.min);
     const psyqo::Vec3 size = box.max - box.min;
     boxEdges({}, int16_t(size.x.raw()), int16_t(size.y.raw()), int16_t(size.z.raw()), colour);

@@ -43,7 +43,7 @@ struct Frame {
 
 bool backFace(uint8_t flags) { return gte.MAC[0] < 0 && !(flags & FaceFlags::kDoubleSided); }
 
-void projectThree(const ShortVector* v) {
+void projectTriangle(const ShortVector* v) {
     gteSetVertex(0, v[0]);
     gteSetVertex(1, v[1]);
     gteSetVertex(2, v[2]);
@@ -102,7 +102,7 @@ void levelTriangle(Frame& frame, const ModelPart& part, const TexturedTriangle& 
     if (kFog && nearPass) {
         projectEach(v, 3, ir0, nullptr);
     } else {
-        projectThree(v);
+        projectTriangle(v);
         ir0[0] = ir0[1] = ir0[2] = gte.IR[0];
     }
     const uint32_t xy[3] = {gteScreenXy(0), gteScreenXy(1), gteScreenXy(2)};
@@ -144,7 +144,7 @@ void levelQuad(Frame& frame, const ModelPart& part, const TexturedQuad& f, const
     if (kFog && nearPass) {
         projectEach(v, 3, ir0, xy);
     } else {
-        projectThree(v);
+        projectTriangle(v);
         for (int i = 0; i < 3; ++i) xy[i] = gteScreenXy(i);
     }
     if (!nearPass) {

@@ -96,7 +96,7 @@ void setCorner(SubdivisionContext& c, int i, const FacePoint& p) {
     c.cornerUv[i] = p.uv;
     c.cornerColor[i] = p.colour;
 }
-void projectThree(const ShortVector& a, const ShortVector& b, const ShortVector& d) {
+void projectMidpoints(const ShortVector& a, const ShortVector& b, const ShortVector& d) {
     gteSetVertex(0, a);
     gteSetVertex(1, b);
     gteSetVertex(2, d);
@@ -123,7 +123,7 @@ void drawSubdividedTriangle(SubdivisionContext& c) {
     makeMidpoint(c, kM01, 0, 1);
     makeMidpoint(c, kM02, 0, 2);
     makeMidpoint(c, kM12, 1, 2);
-    projectThree(c.pointWork[kM01], c.pointWork[kM02], c.pointWork[kM12]);
+    projectMidpoints(c.pointWork[kM01], c.pointWork[kM02], c.pointWork[kM12]);
     c.screen[kT01] = gteScreenXy(0);
     c.screen[kT02] = gteScreenXy(1);
     c.screen[kT12] = gteScreenXy(2);
@@ -146,7 +146,7 @@ void drawSubdividedQuad(SubdivisionContext& c) {
     makeMidpoint(c, kM13, 1, 3);
     makeMidpoint(c, kM23, 2, 3);
     makeMidpoint(c, kMC, 0, 3);  // the centre lies on the diagonal
-    projectThree(c.pointWork[kM01], c.pointWork[kM02], c.pointWork[kMC]);
+    projectMidpoints(c.pointWork[kM01], c.pointWork[kM02], c.pointWork[kMC]);
     c.screen[kS01] = gteScreenXy(0);
     c.screen[kS02] = gteScreenXy(1);
     c.screen[kSC] = gteScreenXy(2);
@@ -175,7 +175,7 @@ void drawSubdividedTriangleFine(SubdivisionContext& c) {
     const FacePoint quarters[4][3] = {{p0, m01, m02}, {m01, p1, m12}, {m02, m12, p2}, {m01, m12, m02}};
     for (const auto& q : quarters) {
         for (int i = 0; i < 3; ++i) setCorner(c, i, q[i]);
-        projectThree(c.corners[0], c.corners[1], c.corners[2]);
+        projectMidpoints(c.corners[0], c.corners[1], c.corners[2]);
         for (int i = 0; i < 3; ++i) c.screen[i] = gteScreenXy(i);
         drawSubdividedTriangle(c);
     }
@@ -197,7 +197,7 @@ void drawSubdividedQuadFine(SubdivisionContext& c) {
         int projected[3];
         for (int i = 0, n = 0; i < 4; ++i)
             if (i != known) projected[n++] = i;
-        projectThree(c.corners[projected[0]], c.corners[projected[1]], c.corners[projected[2]]);
+        projectMidpoints(c.corners[projected[0]], c.corners[projected[1]], c.corners[projected[2]]);
         for (int n = 0; n < 3; ++n) c.screen[SubdivisionContext::kQuadCorner[projected[n]]] = gteScreenXy(n);
         c.screen[SubdivisionContext::kQuadCorner[known]] = knownXy;
     };

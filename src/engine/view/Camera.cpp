@@ -9,7 +9,7 @@
 namespace {
 constexpr int64_t kShortLimit = 0x7FFF;
 
-bool fitsShort(const psyqo::Vec3& d) {
+bool offsetFitsShort(const psyqo::Vec3& d) {
     return std::llabs(d.x.raw()) <= kShortLimit && std::llabs(d.y.raw()) <= kShortLimit &&
            std::llabs(d.z.raw()) <= kShortLimit;
 }
@@ -43,7 +43,7 @@ int32_t ModelObject::loadTransform(const Camera& camera, bool hasRotation) const
         gteLoadRotation(combined);
     }
     const psyqo::Vec3 d = position - camera.position;
-    if (!hasRotation && fitsShort(d)) {
+    if (!hasRotation && offsetFitsShort(d)) {
         // Through the GTE, which saturates a rotated axis beyond 32767.
         gteSetVertex(0, d);
         gteRotate(0);

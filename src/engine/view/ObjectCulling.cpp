@@ -18,7 +18,7 @@ bool within(const psyqo::Vec3& p, int64_t limit) {
 }
 
 // n . p with every product scaled down on its own and the sum wrapped to 32 bits.
-int32_t dot(const psyqo::Vec3& n, int32_t x, int32_t y, int32_t z) {
+int32_t wrappedPlaneDot(const psyqo::Vec3& n, int32_t x, int32_t y, int32_t z) {
     const int64_t sum = int64_t(n.x.raw()) * x / 4096 + int64_t(n.y.raw()) * y / 4096 + int64_t(n.z.raw()) * z / 4096;
     return int32_t(uint32_t(uint64_t(sum)));
 }
@@ -31,8 +31,8 @@ bool outsidePlane(const FrustumPlane& plane, const Aabb& box) {
     const int32_t ax = (code & 1 ? hi : lo).x.raw(), bx = (code & 1 ? lo : hi).x.raw();
     const int32_t ay = (code & 2 ? hi : lo).y.raw(), by = (code & 2 ? lo : hi).y.raw();
     const int32_t az = (code & 4 ? hi : lo).z.raw(), bz = (code & 4 ? lo : hi).z.raw();
-    const int32_t a = dot(plane.normal, ax, ay, az);
-    const int32_t b = dot(plane.normal, bx, by, bz);
+    const int32_t a = wrappedPlaneDot(plane.normal, ax, ay, az);
+    const int32_t b = wrappedPlaneDot(plane.normal, bx, by, bz);
     return (a > b ? a : b) < plane.distance;
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "CameraMatrix.h"
 
 #include <game/actions/ActionListBuilder.h>
+#include <game/render/ScreenPackets.h>
 #include <pc/Audio/SoundEffectVoices.h>
 #include <pc/gte/Gte.h>
 #include <game/camera/FirstPerson.h>
@@ -21,8 +22,6 @@ CameraTransform transformOf(const psyqo::Vec3& position, Angle pitch, Angle yaw)
     return t;
 }
 
-// 4.12 to the nearest whole number, halves away from zero.
-int32_t nearestWhole(int64_t v) { return int32_t(v >= 0 ? (v + 2048) / 4096 : (v - 2048) / 4096); }
 
 }  // namespace
 
@@ -48,7 +47,7 @@ void Game::setFPSMode(bool on) {
         builder.setCamera(from);
         builder.parallelBegin();
         builder.moveCamera(transformOf(eye, 0, player.yaw), kGlideTime);
-        builder.lerp([](Fixed t) { gte.H = uint16_t(250 - nearestWhole(int64_t(20) * t.raw())); }, kGlideTime);
+        builder.lerp([](Fixed t) { gte.H = uint16_t(250 - screen::nearestWhole(int64_t(20) * t.raw())); }, kGlideTime);
         builder.parallelEnd();
         builder.doFunc([this] { playerControl = true; });
         playActionList(builder.takeList());
@@ -78,7 +77,7 @@ void Game::setFPSMode(bool on) {
     builder.setCamera(transformOf(camera.position, camera.pitch, camera.yaw));
     builder.parallelBegin();
     builder.moveCamera(transformOf(goal, camera.pitch, camera.yaw), kGlideTime);
-    builder.lerp([](Fixed t) { gte.H = uint16_t(230 + nearestWhole(int64_t(20) * t.raw())); }, kGlideTime);
+    builder.lerp([](Fixed t) { gte.H = uint16_t(230 + screen::nearestWhole(int64_t(20) * t.raw())); }, kGlideTime);
     builder.parallelEnd();
     builder.doFunc([this] { playerControl = true; });
     playActionList(builder.takeList());

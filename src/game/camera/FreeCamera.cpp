@@ -4,6 +4,7 @@
 #include <pc/input/PadManager.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -18,7 +19,6 @@ Speeds speedsFor(bool square, bool circle) {
     return kSpeeds[square][circle];
 }
 
-int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void moveFreeCamera(Camera& camera, const FreeCameraPad& pad, Fixed dt) {
     const int32_t lx = pad.leftX.raw(), ly = pad.leftY.raw();
 
     camera.yaw -= (t * (d * rx / 4096) / 4096) >> 2;
-    if (magnitude(ry) > 2048) camera.pitch -= (t * (d * (ry * 2048 / 4096) / 4096) / 4096) >> 2;
+    if (std::abs(ry) > 2048) camera.pitch -= (t * (d * (ry * 2048 / 4096) / 4096) / 4096) >> 2;
 
     const int32_t tilt = ((t * d / 4096) * 2458 / 4096) >> 2;
     if (pad.l2) camera.pitch += tilt;
@@ -63,7 +63,7 @@ void moveFreeCamera(Camera& camera, const FreeCameraPad& pad, Fixed dt) {
         const Matrix33& m = camera.rotation;
         for (int c = 0; c < 3; ++c) {
             int32_t v = m.at(0, c) * -lx / 4096;
-            if (magnitude(ly) > 2048) v += m.at(2, c) * ly / 4096;
+            if (std::abs(ly) > 2048) v += m.at(2, c) * ly / 4096;
             const Fixed step = Fixed::fromRaw(t * (b * v / 4096) / 4096);
             Fixed& axis = c == 0 ? camera.position.x : (c == 1 ? camera.position.y : camera.position.z);
             axis -= step;
@@ -71,7 +71,7 @@ void moveFreeCamera(Camera& camera, const FreeCameraPad& pad, Fixed dt) {
         return;
     }
     camera.yaw -= (t * (d * lx / 4096) / 4096) >> 2;
-    if (magnitude(ly) > 2048) {
+    if (std::abs(ly) > 2048) {
         camera.position.x -= Fixed::fromRaw(t * (b * (ly * fixedSin(camera.yaw) / 4096) / 4096) / 4096);
         camera.position.z -= Fixed::fromRaw(t * (b * (ly * fixedCos(camera.yaw) / 4096) / 4096) / 4096);
     }

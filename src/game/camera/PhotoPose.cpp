@@ -13,12 +13,11 @@
 
 namespace {
 
-constexpr int32_t kRingHeight = 717;
 constexpr int32_t kPlayerPoseBlend = 246;
 constexpr int32_t kToriPoseBlend = 205;
 
 const StringHash kPoseList = "pose_enter";
-const StringHash kTori = "Tori";
+const StringHash kPoseCompanion = "Tori";
 const uint32_t kSnowWorld = hashName("korum_sw");
 
 }  // namespace
@@ -47,10 +46,10 @@ void Game::playPoseCutscene() {
         lookAtCameraForPose(player, camera);
         playSFX(SoundHandle(sounds.transform), 0, kFullVolume, false);
         sparkleRing.visible = true;
-        measureScreenHeight(sparkleRing, camera, player.position, kRingHeight);
+        measureScreenHeight(sparkleRing, camera, player.position, kSparkleRingHeight);
         if (level.id.hash == kSnowWorld) {
             // Tori poses along when her animations hold the pose.
-            Animator& tori = GameplayScene::getNPC(characters, kTori.hash, kTori.text).animator;
+            Animator& tori = GameplayScene::getNPC(characters, kPoseCompanion.hash, kPoseCompanion.text).animator;
             if (tori.has(kCameraPoseAnimation)) tori.setAnimationBlend(kCameraPoseAnimation, kToriPoseBlend);
         }
     });

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr int32_t kLookAbove = 614;
-constexpr Angle kPoseHeadPitch = -123;
 
 }  // namespace
 

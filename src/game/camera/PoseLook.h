@@ -3,6 +3,8 @@
 // straight and tipped slightly down.
 #pragma once
 
+#include <engine/math/Trigonometry.h>
+
 #include <cstdint>
 
 struct Camera;
@@ -10,5 +12,8 @@ struct CharacterObject;
 
 // How fast the character turns to face the camera for the pose.
 inline constexpr int32_t kPoseTurnSpeed = 2048;
+
+// The posing head's pitch, tipped slightly down.
+inline constexpr Angle kPoseHeadPitch = -123;
 
 void lookAtCameraForPose(CharacterObject& character, const Camera& camera);

@@ -4,6 +4,7 @@
 // frame's input.
 #include <game/Game.h>
 #include <game/camera/FirstPerson.h>
+#include <game/render/ScreenPackets.h>
 
 #include <pc/Audio/SoundEffectVoices.h>
 #include <pc/input/PadManager.h>
@@ -31,12 +32,6 @@ bool isState(const CharacterObject& character, StringHash state) {
     return character.state && StringHash(character.state->getName()) == state;
 }
 
-// Round half away from zero of a 4.12 count.
-int32_t nearestWhole(Fixed value) {
-    const int32_t raw = value.raw();
-    return raw >= 0 ? (raw + 2048) >> 12 : -((-raw + 2048) >> 12);
-}
-
 // Halves or doubles a speed, keeping its sign.
 Fixed scaleSpeed(Fixed speed, int32_t factor) {
     const int64_t magnitude = std::llabs(int64_t(speed.raw())) * factor / 8192;
@@ -54,7 +49,7 @@ bool boxesOverlap(const Aabb& box, const Trigger& trigger) {
 
 void Game::processGameplayInput() {
     if (notification.active) {
-        if (nearestWhole(notification.shownChars) == int32_t(notification.text.size()) &&
+        if (screen::nearestWhole(notification.shownChars.raw()) == int32_t(notification.text.size()) &&
             Pad::wasButtonPressed(Pad::Cross))
             notification.confirmed = true;
         return;

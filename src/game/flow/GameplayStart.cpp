@@ -11,8 +11,8 @@
 
 namespace {
 constexpr int32_t kSkyBandHeights[] = {20480, 2048, 0, -2048};
-constexpr int32_t kFogNear = 737;
-constexpr int32_t kFogFar = 4915;
+constexpr int32_t kDefaultFogNear = 737;
+constexpr int32_t kDefaultFogFar = 4915;
 constexpr uint32_t kFogBackgroundColor = 0x021a0d;
 
 constexpr int32_t kPlayerSphereRadius = 248;
@@ -89,7 +89,7 @@ void setUpPlayer(Game& game) {
 void Game::initGameplay() {
     sky.bandCount = int32_t(std::size(kSkyBandHeights));
     for (size_t i = 0; i < std::size(kSkyBandHeights); i++) sky.bands[i].height = kSkyBandHeights[i];
-    setFogNearFar(kFogNear, kFogFar);
+    setFogNearFar(kDefaultFogNear, kDefaultFogFar);
 
     if (auto ui = resourceCache.textures.find(hashName("korum_ui.tim")); ui != resourceCache.textures.end())
         uiTexture = ui->second.texture;

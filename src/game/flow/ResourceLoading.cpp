@@ -4,6 +4,7 @@
 #include <game/Game.h>
 
 #include <engine/core/StringTable.h>
+#include <engine/vram/VramManager.h>
 #include <pc/Audio/SoundRegistry.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kAutomaticPage = 255;
 
 struct PersistentSoundFile {
     int32_t PersistentSounds::*slot;
@@ -190,7 +190,7 @@ void Game::finishLevelLoad(StringHash levelId) {
 
     for (const HashedString& name : level.textureNames)
         if (!resourceCache.textures.count(name.id.hash))
-            cdLoader.queueRequest(cachedTextureRequest(name.text, kAutomaticPage, false));
+            cdLoader.queueRequest(cachedTextureRequest(name.text, VramManager::kAutomaticPage, false));
     cdLoader.queueCallback([this] { level.relocateTextures(vramManager); });
     for (const HashedString& name : level.modelNames)
         if (!resourceCache.models.count(name.id.hash))
@@ -228,7 +228,7 @@ void Game::loadNewResources(eastl::function<void()> callback) {
     eastl::vector<HashedString> readTextures, readModels;
     for (const HashedString& name : pendingTextures)
         if (!resourceCache.textures.count(name.id.hash)) {
-            cdLoader.queueRequest(cachedTextureRequest(name.text, kAutomaticPage, false));
+            cdLoader.queueRequest(cachedTextureRequest(name.text, VramManager::kAutomaticPage, false));
             readTextures.push_back(name);
         }
     for (const HashedString& name : pendingModels)

@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t kHeadTurnMinDistanceSquared = 40;
 // cos 60 degrees: the point must lie within 60 degrees ahead.
 constexpr int32_t kHeadTurnCone = 2048;
-constexpr Angle kHeadTurnPitch = -123;
+constexpr Angle kLookAtTriggerPitch = -123;
 
 
 bool isInteraction(const Trigger& trigger) {
@@ -50,7 +50,7 @@ void turnHeadToTriggerPoint(Game& game, StringHash tag) {
     player.lookAtFixed = 1;
     player.lookAtRotation = Quaternion{};
     player.headYaw = 0;
-    player.headPitch = kHeadTurnPitch;
+    player.headPitch = kLookAtTriggerPitch;
 }
 
 void findInteractionTrigger(Game& game) {

@@ -22,10 +22,10 @@ using gp0::SemiTransparency;
 // The TV picture area and the field inside it.
 constexpr int32_t kPictureLeft = 60, kPictureTop = 38, kPictureRight = 260, kPictureBottom = 184;
 constexpr int32_t kFieldLeft = 68, kFieldTop = 47, kFieldRight = 252, kGroundTop = 161, kGroundBottom = 177;
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kPictureBlack = 0x000000;
 constexpr uint32_t kDeathRed = 0x0000FF;
 constexpr uint32_t kGroundGreen = 0x006300;
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kDigitWhite = 0xFFFFFF;
 constexpr uint32_t kBorderColour = 0x0A0026;
 constexpr uint32_t kCornerColour = 0x555555;
 
@@ -96,7 +96,7 @@ public:
         for (int i = 0; i < 5; ++i, value /= 10, x -= 8) {
             const Region digit{uint8_t(kDigitW * (value % 10)), kDigitV, kDigitW, kDigitH};
             if (tintedDigits)
-                tinted(x, y, digit, kWhite, false, kTextClut);
+                tinted(x, y, digit, kDigitWhite, false, kTextClut);
             else
                 sprite(x, y, digit, kTextClut);
         }
@@ -108,7 +108,7 @@ public:
     PrimitiveBuffer& arena;
 };
 
-void drawTitle(const ZiboScreen& z, Painter& p) {
+void drawTitlePicture(const ZiboScreen& z, Painter& p) {
     p.page(z.texture.tpage);
     p.sprite(86, 56, kTitlePicture, kTitleClut);
     p.sprite(122, 130, kPressStart, kTextClut);
@@ -160,7 +160,7 @@ void drawLogo(const ZiboScreen& z, Painter& p) {
     spriteSemiTransparency = false;
 }
 
-void drawBorder() {
+void drawScreenBorder() {
     ui::chainWord(gpuprim::drawMode(uint16_t(0)));
     ui::chainLine(61, 39, 258, 39, kBorderColour);
     ui::chainLine(60, 40, 60, 183, kBorderColour);
@@ -192,12 +192,12 @@ void ZiboScreen::drawPicture(const Sky& sky) {
     // TV stays as the last 3D frames left it.
     if (frameCounter >= 10) currentPrimitiveBuffer().reset();
     ui::chainWord(gpuprim::drawMode(uint16_t(0)));
-    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, kBlack);
+    ui::chainFlatQuad(kPictureLeft, kPictureTop, kPictureRight, kPictureBottom, kPictureBlack);
 
     Painter p(texture);
     switch (state) {
     case ZiboTitle:
-        drawTitle(*this, p);
+        drawTitlePicture(*this, p);
         break;
     case ZiboReady:
         p.pageUndithered();
@@ -216,6 +216,6 @@ void ZiboScreen::drawPicture(const Sky& sky) {
         break;
     }
     if (logoShown) drawLogo(*this, p);
-    drawBorder();
+    drawScreenBorder();
     drawTints(sky);
 }

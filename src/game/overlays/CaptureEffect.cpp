@@ -20,13 +20,13 @@ static_assert(kCapturePageLeft == 0x12B && kCapturePageRight == 0x12D && kReduct
 constexpr gpuprim::DrawEnvironment kReductionEnvironment =
     gpuprim::DrawEnvironment::make(kReductionAreaX, kReductionAreaY, kReductionAreaX + 255, kReductionAreaY + 191,
                                    kReductionAreaX, kReductionAreaY);
-constexpr uint32_t kNeutral = 0x808080;
+constexpr uint32_t kTexelsUnchanged = 0x808080;
 
 void chainTexturedQuad(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t u0, uint8_t v0, uint8_t u1, uint8_t v1,
                        uint16_t page) {
     gpuprim::FlatTexturedQuad* q = screen::chainNew<gpuprim::FlatTexturedQuad>();
     if (!q) return;
-    q->colour = gpuprim::command(gpuprim::FlatTexturedQuad::kCode, kNeutral);
+    q->colour = gpuprim::command(gpuprim::FlatTexturedQuad::kCode, kTexelsUnchanged);
     q->xy0 = gpuprim::xy(x0, y0);
     q->uv0 = gpuprim::texcoord(u0, v0);
     q->xy1 = gpuprim::xy(x1, y0);

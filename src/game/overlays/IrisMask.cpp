@@ -11,12 +11,12 @@ constexpr int64_t kVerticalScale = 3686;  // 0.9
 constexpr int32_t kCentreX = 160 * 4096;
 constexpr int32_t kCentreY = 130 * 4096;
 
-struct Point {
+struct EllipsePoint {
     int32_t x, y;
 };
 
 // On the ellipse of radii (rx, ry) around the centre, in whole pixels.
-Point ellipsePoint(int32_t cx, int32_t cy, int64_t rx, int64_t ry, Angle a) {
+EllipsePoint ellipsePoint(int32_t cx, int32_t cy, int64_t rx, int64_t ry, Angle a) {
     const int64_t x = cx + rx * fixedSin(a) / 4096;
     const int64_t y = cy - ry * fixedCos(a) / 4096;
     return {screen::nearestWhole(x), screen::nearestWhole(y)};
@@ -31,7 +31,7 @@ uint8_t irisGrey(int32_t radius) {
 }
 
 void drawIrisMask(int32_t centreX, int32_t centreY, int32_t radius) {
-    Point inner[kSegments], outer[kSegments];
+    EllipsePoint inner[kSegments], outer[kSegments];
     const int64_t verticalRadius = int64_t(radius) * kVerticalScale / 4096;
     for (int i = 0; i < kSegments; ++i) {
         inner[i] = ellipsePoint(centreX, centreY, radius, verticalRadius, 64 * i);

@@ -8,6 +8,8 @@
 
 // The radius of "no iris" (-1.0 in 4.12).
 inline constexpr int32_t kNoIris = -4096;
+// The radius an iris closing on a scene starts from (200 pixels in 4.12).
+inline constexpr int32_t kIrisOpenRadius = 819200;
 // Up to this radius (64 pixels in 4.12) the mask is opaque black.
 inline constexpr int32_t kIrisOpaqueRadius = 0x40000;
 

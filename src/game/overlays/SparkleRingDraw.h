@@ -22,4 +22,6 @@ void drawSparkleRing(SparkleRing& ring, const Camera& camera, const psyqo::Vec3&
 // Starts the ring around a character: angle 0, the screen point of the
 // middle of the previously measured height, the new height, a size of three
 // quarters of the height's pixel span, time 0 of 0.75 s.
+// The height measured for the ring around the posing player.
+inline constexpr int32_t kSparkleRingHeight = 717;
 void measureScreenHeight(SparkleRing& ring, const Camera& camera, const psyqo::Vec3& position, int32_t height);

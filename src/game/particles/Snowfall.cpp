@@ -8,7 +8,6 @@
 
 namespace {
 
-int32_t scaled(int32_t a, int32_t b) { return int32_t(int64_t(a) * b / 4096); }
 
 struct TypeSource {
     bool blendBitsCleared;
@@ -37,9 +36,9 @@ Particle spawnSnowflake(const Camera& camera) {
     const int32_t m = ((l * 8 * r2) >> 12) - 4 * l;
 
     Particle flake;
-    flake.position = psyqo::Vec3::fromRaw(p.x.raw() + scaled(l, sinA) + scaled(m, cosA),
-                                          p.y.raw() + scaled(l, 410),
-                                          p.z.raw() + scaled(l, cosA) - scaled(m, sinA));
+    flake.position = psyqo::Vec3::fromRaw(p.x.raw() + Fixed::multiplyRaw(l, sinA) + Fixed::multiplyRaw(m, cosA),
+                                          p.y.raw() + Fixed::multiplyRaw(l, 410),
+                                          p.z.raw() + Fixed::multiplyRaw(l, cosA) - Fixed::multiplyRaw(m, sinA));
     const int32_t vx = ((int32_t(nextRandom()) * 41) >> 9) - 164;
     const int32_t vz = ((int32_t(nextRandom()) * 41) >> 9) - 164;
     const int32_t vy = ((int32_t(nextRandom()) * 778) >> 12) - 819;

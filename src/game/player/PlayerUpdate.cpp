@@ -24,29 +24,27 @@ constexpr int32_t kCoyoteTime = 819;
 constexpr int32_t kJumpSpeed = 4096;
 constexpr uint16_t kJumpPitch = 3277;
 constexpr uint16_t kJumpVolume = 4095;
-constexpr uint16_t kStepVolume = 3071;
+constexpr uint16_t kFootstepVolume = 3071;
 // Ten seconds on the chair item and the player nods off.
 constexpr int32_t kChairSleepAfter = 40959;
 constexpr int32_t kSleepBlendStep = 20;
 // How far ahead the head looks when there is nothing to look at.
 constexpr int32_t kLookAheadDistance = 2048;
 
-constexpr StringHash kHouse = "korum";
+constexpr StringHash kHouseLevel = "korum";
 // The eggs Cross picks up in the house, in the order they are tried.
 constexpr StringHash kEggs[] = {"HatAndScarfEgg", "YukiOnnaEgg"};
 constexpr StringHash kCarpet = "Carpet";
-constexpr StringHash kGamepad = "Gamepad";
+constexpr StringHash kCarriedGamepad = "Gamepad";
 constexpr StringHash kGamepadHand = "Hand.R";
-constexpr StringHash kSitStart = "SitStart";
 constexpr StringHash kSkirtSit = "SkirtSit";
 constexpr StringHash kSkirtSitHide = "SkirtSitHide";
 constexpr StringHash kSkirtSitShow = "SkirtSitShow";
 constexpr StringHash kStepLeft = "StepL";
 constexpr StringHash kStepRight = "StepR";
 constexpr StringHash kSleep = "Sleep";
-constexpr StringHash kStandUpList = "stand_up_cutscene";
 
-bool isState(const CharacterObject& character, StringHash name) {
+bool isInState(const CharacterObject& character, StringHash name) {
     return character.state && character.state->getName() == name;
 }
 
@@ -77,7 +75,7 @@ void movePlayer(Game& game, Fixed dt) {
 void findPendingEgg(Game& game) {
     const CharacterObject& player = game.player;
     game.pendingEgg = {};
-    if (game.level.id.hash != kHouse.hash) return;
+    if (game.level.id.hash != kHouseLevel.hash) return;
     const Sphere reach{player.upperCentre, player.upperRadius};
     for (const StringHash& egg : kEggs) {
         const StaticObject* object = game.level.findObjectByTag(egg.hash);
@@ -157,21 +155,21 @@ void wrapPlayer(Game& game) {
 
 void playFootsteps(Game& game, StringHash event) {
     const CharacterObject& player = game.player;
-    const bool walking = isState(player, MoveState::kName) || isState(player, ChairMoveState::kName) ||
+    const bool walking = isInState(player, MoveState::kName) || isInState(player, ChairMoveState::kName) ||
                          currentClip(player) == kWalkAnimation;
     if (!walking || (event != kStepLeft && event != kStepRight)) return;
     int32_t sound = game.sounds.step;
-    if (game.level.id.hash == kHouse.hash) {
+    if (game.level.id.hash == kHouseLevel.hash) {
         const Trigger* carpet = game.level.findTriggerByTag(kCarpet.hash);
         if (carpet && carpet->contains(player.position)) sound = game.sounds.step_carpet;
     }
-    playSFX(SoundHandle(sound), 0, kStepVolume, false);
+    playSFX(SoundHandle(sound), 0, kFootstepVolume, false);
 }
 
 // The gamepad the player holds follows the hand.
 void carryGamepad(Game& game) {
     const CharacterObject& player = game.player;
-    StaticObject* gamepad = game.level.findObjectByTag(kGamepad.hash);
+    StaticObject* gamepad = game.level.findObjectByTag(kCarriedGamepad.hash);
     if (!gamepad) return;
     for (const Joint& joint : player.model.joints) {
         if (joint.name.hash != kGamepadHand.hash) continue;
@@ -210,17 +208,17 @@ void Game::updatePlayer(Fixed dt) {
         else
             player.switchState<ChairIdleState>();
     } else {
-        const bool wasMoving = isState(player, MoveState::kName);
+        const bool wasMoving = isInState(player, MoveState::kName);
         player.updateState();
-        if (wasMoving && isState(player, IdleState::kName)) reportRest(*this);
+        if (wasMoving && isInState(player, IdleState::kName)) reportRest(*this);
     }
     player.update(dt);
     const StringHash event = player.animator.findEvent();
-    if (currentClip(player) == kSitStart && (event == kSkirtSitHide || event == kSkirtSitShow))
+    if (currentClip(player) == kSitStartAnimation && (event == kSkirtSitHide || event == kSkirtSitShow))
         player.showPart(kSkirtSit, event == kSkirtSitShow);
 
-    interactionAllowed = player.seated ? isState(player, ChairIdleState::kName) || isState(player, ChairMoveState::kName)
-                                       : isState(player, IdleState::kName) || isState(player, MoveState::kName);
+    interactionAllowed = player.seated ? isInState(player, ChairIdleState::kName) || isInState(player, ChairMoveState::kName)
+                                       : isInState(player, IdleState::kName) || isInState(player, MoveState::kName);
 
     if (onChairItem && !isActionListPlaying(kStandUpList)) {
         chairSleepTime += dt;

@@ -16,7 +16,6 @@ constexpr int32_t kBlockReach = 0xC000;
 constexpr int32_t kTopFaceBias = 80;
 constexpr uint8_t kTopFace = 0;
 
-int32_t magnitude(int32_t v) { return v < 0 ? -v : v; }
 bool fits16(int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
 
 // TR = the object's offset from the camera, in camera space. Offsets beyond
@@ -97,7 +96,7 @@ void drawFace(const BlockFace& face) {
 
 void drawBlockObject(const StaticObject& object, const BlockMesh& mesh, const Camera& camera) {
     const psyqo::Vec3 offset = object.position - camera.position;
-    if (magnitude(offset.x.raw()) > kBlockReach || magnitude(offset.z.raw()) > kBlockReach) return;
+    if (std::abs(offset.x.raw()) > kBlockReach || std::abs(offset.z.raw()) > kBlockReach) return;
     if (cullObject(object, camera)) return;
     camera.loadRotation();
     loadObjectTranslation(offset, camera);

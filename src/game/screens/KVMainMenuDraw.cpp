@@ -24,7 +24,7 @@ using namespace gpuprim;
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kMenuWhite = 0xFFFFFF;
 constexpr uint32_t kLineColour = 0xE7CFFF;
 
 using screen::chainPacket;
@@ -43,14 +43,14 @@ struct TitlePiece {
 constexpr uint32_t kTitleShade = 0x5C3D5C;
 constexpr uint32_t kTitleMark = 0x736991;
 constexpr TitlePiece kTitlePieces[] = {
-    {Op::S, 117, 98, 0, 0, 32, 6, kTitleShade},    {Op::P, 115, 96, 0, 0, 32, 6, kWhite},
-    {Op::S, 171, 98, 32, 0, 36, 6, kTitleShade},   {Op::P, 169, 96, 32, 0, 36, 6, kWhite},
+    {Op::S, 117, 98, 0, 0, 32, 6, kTitleShade},    {Op::P, 115, 96, 0, 0, 32, 6, kMenuWhite},
+    {Op::S, 171, 98, 32, 0, 36, 6, kTitleShade},   {Op::P, 169, 96, 32, 0, 36, 6, kMenuWhite},
     {Op::S, 155, 110, 70, 0, 13, 6, kTitleShade},  {Op::S, 153, 108, 70, 0, 13, 6, 0xF7EECE},
     {Op::S, 140, 122, 0, 6, 16, 5, kTitleShade},   {Op::S, 140, 122, 0, 6, 16, 5, kTitleShade},
     {Op::S, 163, 122, 16, 6, 4, 5, kTitleMark},    {Op::S, 171, 122, 16, 6, 4, 5, kTitleMark},
     {Op::S, 176, 122, 16, 6, 4, 5, kTitleMark},    {Op::D, 168, 126, 0, 0, 0, 0, kTitleMark},
-    {Op::P, 93, 212, 16, 60, 92, 6, kWhite},       {Op::P, 188, 212, 16, 54, 52, 6, 0xE7CFFF},
-    {Op::P, 105, 220, 16, 48, 61, 6, kWhite},      {Op::S, 169, 220, 16, 66, 66, 6, 0xE7FFCF},
+    {Op::P, 93, 212, 16, 60, 92, 6, kMenuWhite},       {Op::P, 188, 212, 16, 54, 52, 6, 0xE7CFFF},
+    {Op::P, 105, 220, 16, 48, 61, 6, kMenuWhite},      {Op::S, 169, 220, 16, 66, 66, 6, 0xE7FFCF},
 };
 
 struct TitleEntry {
@@ -59,11 +59,11 @@ struct TitleEntry {
 };
 constexpr TitleEntry kEntries[] = {{"MENU_START", 159}, {"MENU_DIARY", 175}, {"MENU_QUIT", 191}};
 
-void drawTitle(Game& game, const KVMainMenuScreen& screen) {
+void drawTitleLogo(Game& game, const KVMainMenuScreen& screen) {
     PrimitiveBuffer& arena = currentPrimitiveBuffer();
     if (screen.logoTexture) {
         spriteSemiTransparency = true;
-        drawSpriteWithTPage(arena, *screen.logoTexture, 102, 55, 0, 0, 116, 36, kWhite, true, kSingleClut);
+        drawSpriteWithTPage(arena, *screen.logoTexture, 102, 55, 0, 0, 116, 36, kMenuWhite, true, kSingleClut);
         spriteSemiTransparency = false;
     }
     chainTexturePage(*gpu, arena, game.uiTexture.tpage);
@@ -92,7 +92,7 @@ void drawTitle(Game& game, const KVMainMenuScreen& screen) {
 
 // ---- Instruction pages ----
 
-struct Point {
+struct MenuPoint {
     int16_t x, y;
 };
 struct Rule {
@@ -112,7 +112,7 @@ struct LabelStep {
 };
 
 struct PageFrame {
-    Point icons[6];
+    MenuPoint icons[6];
     Rule horizontal[3];  // x0, x1, y
     Rule vertical[2];    // y0, y1, x
 };
@@ -155,7 +155,7 @@ constexpr LabelStep kPage3Labels[] = {
 };
 
 void pageSprite(const TextureInfo& t, const PageSprite& s) {
-    drawSpriteWithTPage(currentPrimitiveBuffer(), t, s.x, s.y, s.u, s.v, s.w, s.h, kWhite, true, kSingleClut);
+    drawSpriteWithTPage(currentPrimitiveBuffer(), t, s.x, s.y, s.u, s.v, s.w, s.h, kMenuWhite, true, kSingleClut);
 }
 void pageSprites(const TextureInfo& t, eastl::span<const PageSprite> sprites) {
     for (const PageSprite& s : sprites) pageSprite(t, s);
@@ -191,7 +191,7 @@ void drawPage(const TextureInfo& t, int32_t page) {
             }
             break;
     }
-    for (const Point& icon : frame.icons) drawSprite(icon.x, icon.y, t);
+    for (const MenuPoint& icon : frame.icons) drawSprite(icon.x, icon.y, t);
     for (const Rule& r : frame.horizontal) drawHorizontalRule(r.a, r.b, r.at);
     for (const Rule& r : frame.vertical) drawVerticalRule(r.at, r.a, r.b);
 }
@@ -213,7 +213,7 @@ void KVMainMenuScreen::draw(Game& game) {
     currentPrimitiveBuffer().reset();
     screen::chainClear(0);
     switch (state) {
-        case Title: drawTitle(game, *this); break;
+        case Title: drawTitleLogo(game, *this); break;
         case PageShown:
         case PageLeaving:
         case PageEntering:

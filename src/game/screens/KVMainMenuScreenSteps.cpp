@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kLogoFile = "kv_main_menu_logo.tim";
 constexpr const char* kMenuFile = "kv_main_menu.tim";
-constexpr const char* kMusicFile = "sounds/kv_main_menu.vag";
+constexpr const char* kMainMenuMusicFile = "sounds/kv_main_menu.vag";
 constexpr const char* kInstructionsFile = "inst_screen_text.tim";
 // The menu music fades in over ten seconds.
 constexpr int32_t kMusicFadeIn = 40960;
@@ -47,7 +47,7 @@ void releaseMenuFiles(Game& game, KVMainMenuScreen& screen) {
     screen.menuTexture = nullptr;
     stopVoice(screen.musicVoice);
     screen.musicVoice = -1;
-    auto sound = cache.sounds.find(hashName(kMusicFile));
+    auto sound = cache.sounds.find(hashName(kMainMenuMusicFile));
     if (sound != cache.sounds.end() && sound->second.useCount <= 0 && !sound->second.persistent) {
         if (::audioManager && sound->second.handle != 0)
             ::audioManager->releaseSoundFile(registeredSoundPath(sound->second.handle));
@@ -75,13 +75,13 @@ void KVMainMenuScreen::onEnter(Game& game) {
     dissolving = false;
     addPending(game.pendingTextures, kLogoFile);
     addPending(game.pendingTextures, kMenuFile);
-    addPending(game.pendingSounds, kMusicFile);
+    addPending(game.pendingSounds, kMainMenuMusicFile);
     Game* g = &game;
     game.loadNewResources([g] {
         KVMainMenuScreen& screen = g->mainMenu;
         screen.logoTexture = cachedTexture(*g, kLogoFile);
         screen.menuTexture = cachedTexture(*g, kMenuFile);
-        auto music = g->resourceCache.sounds.find(hashName(kMusicFile));
+        auto music = g->resourceCache.sounds.find(hashName(kMainMenuMusicFile));
         const int32_t handle = music == g->resourceCache.sounds.end() ? 0 : music->second.handle;
         screen.musicVoice = playMenuSound(handle);
         setVoiceFade(screen.musicVoice, true, 0, kFullVolume, kMusicFadeIn);

@@ -43,7 +43,7 @@ constexpr uint8_t kTopTileU = 32, kTopTileV = 160;
 constexpr uint8_t kBottomTileU = 40, kBottomTileV = 160;
 constexpr uint8_t kLeftTileU = 32, kLeftTileV = 168;
 constexpr uint8_t kRightTileU = 40, kRightTileV = 168;
-constexpr uint8_t kCursorU = 64, kCursorV = 160;
+constexpr uint8_t kChoiceCursorU = 64, kChoiceCursorV = 160;
 constexpr uint8_t kArrowU = 48, kArrowV = 144;
 constexpr int32_t kCursorLeft = 18;
 constexpr int32_t kCursorDrop = 2;
@@ -62,7 +62,7 @@ uint32_t glyphCommand(uint8_t code, uint32_t colour) {
     return gpuprim::command(code, colour) | gpuprim::kSemiTransparent;
 }
 
-void drawBorder(const DialogueBox& box, const TextureInfo& ui) {
+void drawBoxBorder(const DialogueBox& box, const TextureInfo& ui) {
     using C = DialogueBox::CornerIndex;
     const DialogueBox::Corner& tl = box.corners[C::TopLeft];
     const DialogueBox::Corner& tr = box.corners[C::TopRight];
@@ -92,8 +92,8 @@ void drawChoice(DialogueBox& box, const Font& font, const TextureInfo& ui) {
     for (int i = 0; i < 2; ++i) box.choicePositions[i] = gpuprim::xy(box.x + box.choiceX, box.y + box.h - kChoiceRows[i]);
     const uint32_t selected = box.choicePositions[box.selectedChoice & 1];
     ui::chainFixedSprite(ui::FixedSprite::kRaw16x16, gpuprim::xOf(selected) - kCursorLeft,
-                         gpuprim::yOf(selected) + box.choiceBob.offset + kCursorDrop, uint8_t(ui.u + kCursorU),
-                         uint8_t(ui.v + kCursorV), ui.clut);
+                         gpuprim::yOf(selected) + box.choiceBob.offset + kCursorDrop, uint8_t(ui.u + kChoiceCursorU),
+                         uint8_t(ui.v + kChoiceCursorV), ui.clut);
     chainTexturePage(*gpu, currentPrimitiveBuffer(), font.texture.tpage);
     for (int i = 0; i < 2; ++i) {
         const uint32_t colour = !box.choiceEnabled[i] ? kDisabled : (i == box.selectedChoice ? kGreen : kDefaultColour);
@@ -298,7 +298,7 @@ void drawDialogueFrame(DialogueBox& box, const Font& firstFont, const Font& seco
     ui::chainWord(ui::kDefaultDrawMode);
     if (box.frameVisible) {
         ui::chainRectangle(box.x, box.y, box.w, box.h, 0, box.semiTransparentBackground);
-        if (box.decorated) drawBorder(box, uiTexture);
+        if (box.decorated) drawBoxBorder(box, uiTexture);
     }
     if (box.textComplete) {
         chainTexturePage(*gpu, currentPrimitiveBuffer(), uiTexture.tpage);

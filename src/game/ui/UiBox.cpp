@@ -5,10 +5,10 @@
 #include <engine/packets/GpuPrimitives.h>
 
 namespace {
-constexpr uint32_t kBlack = 0x000000;
+constexpr uint32_t kBoxOutline = 0x000000;
 constexpr uint32_t kBand = 0x4C4586;
-constexpr uint32_t kLight = 0x8672B7;
-constexpr uint32_t kDark = 0x340E4F;
+constexpr uint32_t kBeadLight = 0x8672B7;
+constexpr uint32_t kBeadDark = 0x340E4F;
 constexpr uint32_t kGrey = 0x413E56;
 constexpr uint32_t kPlum = 0x341845;
 constexpr uint32_t kCornerShade = 0x3B2D56;
@@ -34,9 +34,9 @@ void drawUIBox(int16_t x, int16_t y, int16_t w, int16_t h, bool filled) {
     using ui::chainLine;
     const int32_t r = x + w, b = y + h;
     if (filled) {
-        chainFlatQuad(x, y - 1, r, b + 1, kBlack);
-        chainLine(x - 1, y, x - 1, b - 1, kBlack);
-        chainLine(r, y, r, b - 1, kBlack);
+        chainFlatQuad(x, y - 1, r, b + 1, kBoxOutline);
+        chainLine(x - 1, y, x - 1, b - 1, kBoxOutline);
+        chainLine(r, y, r, b - 1, kBoxOutline);
     }
     chainFlatQuad(x + 1, y + 1, r - 1, y + 5, kBand);
     chainFlatQuad(x + 1, b - 5, r - 1, b - 1, kBand);
@@ -44,29 +44,29 @@ void drawUIBox(int16_t x, int16_t y, int16_t w, int16_t h, bool filled) {
     chainFlatQuad(r - 5, y + 5, r - 1, b - 5, kBand);
 
     for (int32_t i = 0; i <= (w - 4) / kBeadStep; ++i) {
-        const uint32_t colour = beadColour(i, kPlum, kGrey, kDark);
+        const uint32_t colour = beadColour(i, kPlum, kGrey, kBeadDark);
         bead(x + 2 + kBeadStep * i, y + 2, colour);
         bead(x + 2 + kBeadStep * i, b - 4, colour);
     }
     // The side beads stop short of the corners, which the top and bottom
     // rows already fill: a box 10 high has none.
     for (int32_t j = 1; j < (h - 4) / kBeadStep - 1; ++j) {
-        const uint32_t colour = beadColour(j, kDark, kGrey, kPlum);
+        const uint32_t colour = beadColour(j, kBeadDark, kGrey, kPlum);
         bead(x + 2, y + 5 + kBeadStep * (j - 1), colour);
         bead(r - 4, y + 5 + kBeadStep * (j - 1), colour);
     }
 
-    chainLine(x + 1, y, r - 2, y, kLight);
-    chainLine(x + 1, b - 1, r - 2, b - 1, kDark);
-    chainLine(x, y + 1, x, b - 2, kDark);
-    chainLine(r - 1, y + 1, r - 1, b - 2, kDark);
-    chainLine(x + 5, y + 5, r - 7, y + 5, kDark);
+    chainLine(x + 1, y, r - 2, y, kBeadLight);
+    chainLine(x + 1, b - 1, r - 2, b - 1, kBeadDark);
+    chainLine(x, y + 1, x, b - 2, kBeadDark);
+    chainLine(r - 1, y + 1, r - 1, b - 2, kBeadDark);
+    chainLine(x + 5, y + 5, r - 7, y + 5, kBeadDark);
     chainLine(x + 5, b - 6, r - 7, b - 6, kGrey);
-    chainLine(x + 5, y + 6, x + 5, b - 6, kDark);
+    chainLine(x + 5, y + 6, x + 5, b - 6, kBeadDark);
     chainLine(r - 6, y + 6, r - 6, b - 6, kGrey);
 
     dot(r - 6, y + 5, kCornerShade);
-    dot(r - 6, b - 6, kDark);
+    dot(r - 6, b - 6, kBeadDark);
     if (filled) {
         dot(x, y, kFillCorner);
         dot(r - 1, y, kFillCorner);

@@ -12,7 +12,7 @@ constexpr int32_t kFrameClut = 5;
 constexpr uint8_t kHorizontalTileV = 8;
 constexpr uint8_t kVerticalTileV = 16;
 
-struct Piece {
+struct FramePiece {
     // Screen position relative to (x, y), plus w or h where the flag says so.
     int16_t dx, dy;
     bool fromRight, fromBottom;
@@ -22,7 +22,7 @@ struct Piece {
 
 // Corners in drawing order; the right and bottom ones are placed from the
 // far edges of the frame.
-constexpr Piece kCorners[] = {
+constexpr FramePiece kCorners[] = {
     {4, 0, false, false, 0, 0, 3, 3},     {-5, 0, true, false, 10, 0, 5, 5},
     {-3, -7, true, true, 4, 3, 3, 3},     {-7, -3, true, true, 12, 10, 3, 3},
     {0, -5, false, true, 10, 5, 5, 5},    {0, 4, false, false, 4, 0, 3, 3},
@@ -32,7 +32,7 @@ constexpr Piece kCorners[] = {
 void drawTexturedRect(int16_t x, int16_t y, int16_t w, int16_t h, const TextureInfo& texture) {
     PrimitiveBuffer& arena = currentPrimitiveBuffer();
     chainTexturePage(*gpu, arena, texture.tpage);
-    for (const Piece& p : kCorners)
+    for (const FramePiece& p : kCorners)
         drawSpriteWithClut(arena, texture, int16_t(x + p.dx + (p.fromRight ? w : 0)),
                            int16_t(y + p.dy + (p.fromBottom ? h : 0)), p.u, p.v, uint16_t(p.width),
                            uint16_t(p.height), kFrameClut);

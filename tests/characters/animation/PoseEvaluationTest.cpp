@@ -18,7 +18,7 @@ AnimationTrack track(AnimationTrack::Kind kind, uint8_t joint, std::vector<Anima
     return t;
 }
 
-Animation clip(const char* name, uint16_t frames, std::vector<AnimationTrack> tracks) {
+Animation trackClip(const char* name, uint16_t frames, std::vector<AnimationTrack> tracks) {
     Animation a;
     a.name = StringHash(name);
     a.frameCount = frames;
@@ -52,12 +52,12 @@ protected:
         ModelPart& part = model.parts.emplace_back();
         part.mesh = &mesh;
         part.vertexCopy = mesh.vertices;
-        set.push_back(clip("Slide", 20,
+        set.push_back(trackClip("Slide", 20,
                            {track(AnimationTrack::Translation, 1,
                                   {positionKey(0, 0, 0, 0), positionKey(10, 100, 0, 0), positionKey(20, 100, 200, 0)}),
                             track(AnimationTrack::Translation, 2, {positionKey(0, 0, 300, 0)})}));
-        set.push_back(clip("Away", 10, {track(AnimationTrack::Translation, 1, {positionKey(0, 400, 0, 0)})}));
-        set.push_back(clip("Extra", 10,
+        set.push_back(trackClip("Away", 10, {track(AnimationTrack::Translation, 1, {positionKey(0, 400, 0, 0)})}));
+        set.push_back(trackClip("Extra", 10,
                            {track(AnimationTrack::Translation, 1, {positionKey(0, 400, 0, 0)}),
                             track(AnimationTrack::Rotation, 2, {rotationKey(0, Quaternion{})})}));
         character.setModel(std::move(model), &set);
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, PoseSamplingTest,
 
 TEST_F(PoseEvaluationTest, RotationHalfwayIsTheNormalisedMean) {
     const Quaternion quarter = Quaternion::fromAngles(0, 512);
-    set.push_back(clip("Turn", 2, {track(AnimationTrack::Rotation, 1, {rotationKey(0, Quaternion{}), rotationKey(2, quarter)})}));
+    set.push_back(trackClip("Turn", 2, {track(AnimationTrack::Rotation, 1, {rotationKey(0, Quaternion{}), rotationKey(2, quarter)})}));
     character.animator.setAnimation("Turn"_sh);
     character.animator.time = 2048;
     character.evaluatePose();

@@ -19,7 +19,7 @@ struct Flat {
 };
 
 Flat flat(const psyqo::Vec3& v) { return {double(v.x.raw()), double(v.z.raw())}; }
-double dot(Flat a, Flat b) { return a.x * b.x + a.z * b.z; }
+double flatDot(Flat a, Flat b) { return a.x * b.x + a.z * b.z; }
 Flat minus(Flat a, Flat b) { return {a.x - b.x, a.z - b.z}; }
 Flat forward(Angle yaw) { return {fixedSin(yaw) / 4096.0, fixedCos(yaw) / 4096.0}; }
 
@@ -62,7 +62,7 @@ TEST_P(SpawnArrivalTest, TheCameraSeesHerBackAndUpWalksHerIntoTheRoom) {
         const Flat start = flat(player.position);
         const Flat facing = forward(player.yaw);
         EXPECT_EQ(game().camera.yaw, wrapAngle(player.yaw)) << "the camera looks the way she faces";
-        EXPECT_GT(dot(minus(start, flat(game().camera.position)), facing), 0) << "the camera stands behind her";
+        EXPECT_GT(flatDot(minus(start, flat(game().camera.position)), facing), 0) << "the camera stands behind her";
         const double exitBefore = distanceToNearestExit(game().level, start);
 
         harness.leftStick(0, -4096);
@@ -71,7 +71,7 @@ TEST_P(SpawnArrivalTest, TheCameraSeesHerBackAndUpWalksHerIntoTheRoom) {
         harness.step(10);
         ASSERT_EQ(game().level.id, StringHash(levelName)) << "Up took her out of the level";
         const Flat walked = minus(flat(player.position), start);
-        EXPECT_GT(dot(walked, facing), 512) << "Up walks her the way she faced on arrival";
+        EXPECT_GT(flatDot(walked, facing), 512) << "Up walks her the way she faced on arrival";
         if (exitBefore < kBesideAnExit) {
             EXPECT_GT(distanceToNearestExit(game().level, flat(player.position)), exitBefore)
                 << "away from the door she came through";

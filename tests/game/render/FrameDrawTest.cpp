@@ -47,24 +47,24 @@ protected:
     GameHarness harness;
 };
 
-std::vector<uint32_t> word(uint32_t w) { return {w}; }
+std::vector<uint32_t> oneWord(uint32_t w) { return {w}; }
 
 TEST_F(FrameDrawTest, FixedWordsFrameTheFrameInOrder) {
     const std::vector<Seen> seen = draw();
     ASSERT_GE(seen.size(), 6u);
-    EXPECT_EQ(seen[0].words, word(0xE1000200));
-    EXPECT_EQ(seen[1].words, word(0xE6000000));
+    EXPECT_EQ(seen[0].words, oneWord(0xE1000200));
+    EXPECT_EQ(seen[1].words, oneWord(0xE6000000));
     std::vector<uint32_t> clear(3);
     game().psxGpu.buildClearCommand(clear.data(), 0);
     EXPECT_EQ(seen[2].words, clear) << "the screen is cleared to black";
-    EXPECT_EQ(seen[3].words, word(0xE1000240));
+    EXPECT_EQ(seen[3].words, oneWord(0xE1000240));
     // After the scene: the plain draw mode before the iris and overlays, the
     // mask off last.
     const auto plain = std::find_if(seen.begin() + 4, seen.end(), [](const Seen& s) {
         return s.words == std::vector<uint32_t>{0xE1000000};
     });
     EXPECT_NE(plain, seen.end());
-    EXPECT_EQ(seen.back().words, word(0xE6000000));
+    EXPECT_EQ(seen.back().words, oneWord(0xE6000000));
 }
 
 TEST_F(FrameDrawTest, OverlayFogDrawsItsColourInsteadOfClearSkyStarsAndThePlayersShadow) {
@@ -95,9 +95,9 @@ TEST_F(FrameDrawTest, OverlayFogDrawsItsColourInsteadOfClearSkyStarsAndThePlayer
     fogMode = kFogOverlay;
     fogOverlayColor = 0x74646C;
     const std::vector<Seen> fog = draw();
-    EXPECT_EQ(fog[2].words, word(0xE6000001));
+    EXPECT_EQ(fog[2].words, oneWord(0xE6000001));
     EXPECT_EQ(fog[3].words, (std::vector<uint32_t>{0x2874646C, 0, 320, 240u << 16, 240u << 16 | 320}));
-    EXPECT_EQ(fog[4].words, word(0xE6000000));
+    EXPECT_EQ(fog[4].words, oneWord(0xE6000000));
     for (const Seen& s : fog) {
         EXPECT_NE(s.code(), 0x02);
         EXPECT_NE(s.code(), 0x68);

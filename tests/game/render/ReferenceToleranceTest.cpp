@@ -6,13 +6,13 @@
 
 namespace {
 
-int expand(int c) { return c << 3 | c >> 2; }
+int expandChannel5(int c) { return c << 3 | c >> 2; }
 
 TEST(ReferenceTolerance, CoversEveryOneStepRoundingOfFiveBitColour) {
     int widest = 0;
-    for (int c = 0; c < 31; ++c) widest = std::max(widest, expand(c + 1) - expand(c));
+    for (int c = 0; c < 31; ++c) widest = std::max(widest, expandChannel5(c + 1) - expandChannel5(c));
     EXPECT_EQ(widest, reference::kOneColourStep);
-    EXPECT_GT(expand(4) - expand(3), 8) << "a step of 9 exists and must pass";
+    EXPECT_GT(expandChannel5(4) - expandChannel5(3), 8) << "a step of 9 exists and must pass";
 }
 
 }  // namespace

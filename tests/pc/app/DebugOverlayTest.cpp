@@ -25,7 +25,7 @@ public:
 };
 
 // Ticks until one fixed step (one ImGui frame) has run.
-void runOneStep(OverlayApp& app) {
+void stepOverlayApp(OverlayApp& app) {
     const int before = app.updates;
     for (int i = 0; i < 100 && app.updates == before; ++i) app.tick();
     ASSERT_GT(app.updates, before) << "no step ran";
@@ -61,14 +61,14 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
     OverlayApp app;
     app.clock.start();
 
-    runOneStep(app);
+    stepOverlayApp(app);
     EXPECT_FALSE(app.overlayVisible);
     // Hidden, both windows are still built every step.
     EXPECT_TRUE(builtThisFrame("Debug"));
     EXPECT_TRUE(builtThisFrame("GTE"));
 
     pressKey(SDL_SCANCODE_F6, true);
-    runOneStep(app);
+    stepOverlayApp(app);
     EXPECT_TRUE(app.overlayVisible);
     const std::set<std::string> shown = drawnWindows();
     EXPECT_TRUE(shown.count("Debug")) << "Debug window not drawn";
@@ -93,9 +93,9 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
 
     // A second press hides it again.
     pressKey(SDL_SCANCODE_F6, false);
-    runOneStep(app);
+    stepOverlayApp(app);
     pressKey(SDL_SCANCODE_F6, true);
-    runOneStep(app);
+    stepOverlayApp(app);
     EXPECT_FALSE(app.overlayVisible);
 
     app.shutdown();

@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr const char* kMusicFile = "sounds/kv_bw_music.vag";
+constexpr const char* kBlockWorldMusicFile = "sounds/kv_bw_music.vag";
 constexpr const char* kToiletFile = "sounds/kv_toilet.vag";
 
-constexpr int32_t kFogNear = 4096;
-constexpr int32_t kFogFar = 11305;
-constexpr int32_t kCullDistance = 17203;
+constexpr int32_t kBlockWorldFogNear = 4096;
+constexpr int32_t kBlockWorldFogFar = 11305;
+constexpr int32_t kBlockWorldCullDistance = 17203;
 // The figures are seen from across the whole world.
 constexpr int32_t kDudeCullDistance = 0xC000;
 
@@ -55,7 +55,7 @@ void fillTags(eastl::vector<StringHash>& tags, const char* const (&names)[N]) {
 }  // namespace
 
 BlockWorldLevelScript::BlockWorldLevelScript(Game& owner)
-    : LevelScript(owner), musicName(kMusicFile, std::strlen(kMusicFile)) {}
+    : LevelScript(owner), musicName(kBlockWorldMusicFile, std::strlen(kBlockWorldMusicFile)) {}
 
 void BlockWorldLevelScript::loadResources(Game& owner) {
     owner.cdLoader.queueSound(musicName.text.c_str(), musicName.text.size(), &musicSound);
@@ -77,10 +77,10 @@ void BlockWorldLevelScript::onLevelStart() {
     g.wrapBox.max = g.level.getPointByTag(hashName("WarpMax"), "WarpMax").position;
 
     fogEnabled = true;
-    setFogNearFar(kFogNear, kFogFar);
+    setFogNearFar(kBlockWorldFogNear, kBlockWorldFogFar);
     fogColor = 0;
     fogDepthOffset = 0;
-    farPlane = kCullDistance;
+    farPlane = kBlockWorldCullDistance;
 
     g.sky.topColor = kSkyTop;
     for (int i = 0; i < kSkyBands; ++i) g.sky.bands[i].colour = kSkyColours[i];

@@ -5,6 +5,7 @@
 
 #include <game/Game.h>
 #include <game/actions/ActionListBuilder.h>
+#include <game/render/ScreenPackets.h>
 
 #include <engine/view/Fog.h>
 #include <pc/Audio/SoundEffectVoices.h>
@@ -15,15 +16,14 @@ namespace {
 using actions::FinalAngle;
 
 constexpr StringHash kToiletDoor = "ToiletDoor";
-constexpr int32_t kProjectionDistance = 250;
+constexpr int32_t kToiletProjectionDistance = 250;
 // The door leaf swings a quarter turn and a little more: 2458 >> 2.
 constexpr int32_t kDoorSwing = 2458;
-constexpr int32_t kDark = 3000;
+constexpr int32_t kFogDarkening = 3000;
 constexpr int32_t kToiletTurnSpeed = 8192;
 
-constexpr Fixed seconds(int32_t raw) { return Fixed::fromRaw(raw); }
+constexpr Fixed duration(int32_t raw) { return Fixed::fromRaw(raw); }
 psyqo::Vec3 at(int32_t x, int32_t z) { return psyqo::Vec3::fromRaw(x, 0, z); }
-int32_t nearestWhole(int64_t raw4096) { return int32_t(raw4096 >= 0 ? (raw4096 + 2048) / 4096 : -((-raw4096 + 2048) / 4096)); }
 
 void setDoorYaw(Game& game, Angle yaw) {
     StaticObject& door = game.level.getObjectByTag(kToiletDoor.hash, kToiletDoor.text);
@@ -50,7 +50,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
     actions::ActionListBuilder builder(game, "toilet");
 
     builder.doFunc([g] {
-        g->setProjectionDistance(kProjectionDistance);
+        g->setProjectionDistance(kToiletProjectionDistance);
         g->player.goToIdle();
         g->playerControl = false;
         g->followCamera.active = false;
@@ -58,48 +58,48 @@ void BlockWorldLevelScript::playToiletCutscene() {
     });
     builder.parallelBegin();
     builder.goTo(player, at(-53245, -20632), FinalAngle::fromRaw(-809));
-    builder.moveCamera(cutsceneCamera(-53432, 1910, -19295, 236, 1024), seconds(4096));
+    builder.moveCamera(cutsceneCamera(-53432, 1910, -19295, 236, 1024), duration(4096));
     builder.parallelEnd();
     builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
-    openDoor(builder, g, seconds(1638));
+    openDoor(builder, g, duration(1638));
 
     builder.parallelBegin();
     builder.goTo(player, at(-53470, -21299), FinalAngle::fromRaw(1024));
     builder.lerp(
         [](Fixed t) {
-            fogDepthOffset = nearestWhole(int64_t(t.raw()) * kDark);
+            fogDepthOffset = screen::nearestWhole(int64_t(t.raw()) * kFogDarkening);
             fogColor = 0;
         },
-        seconds(2867));
+        duration(2867));
     builder.parallelEnd();
-    closeDoor(builder, g, seconds(3277));
+    closeDoor(builder, g, duration(3277));
     builder.doFunc([g] {
         playDoorSound(g->sounds.door_close);
         g->player.yaw = 0;
     });
-    builder.delay(seconds(4096));
+    builder.delay(duration(4096));
     builder.doFunc([flush] { playSFX(SoundHandle(flush), 0, kFullVolume, true); });
-    builder.delay(seconds(40960));
+    builder.delay(duration(40960));
 
     builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
-    openDoor(builder, g, seconds(1638));
+    openDoor(builder, g, duration(1638));
     builder.parallelBegin();
     builder.lerp(
         [](Fixed t) {
-            fogDepthOffset = kDark - nearestWhole(int64_t(t.raw()) * kDark);
+            fogDepthOffset = kFogDarkening - screen::nearestWhole(int64_t(t.raw()) * kFogDarkening);
             fogColor = 0;
         },
-        seconds(3686));
+        duration(3686));
     builder.goTo(player, at(-53320, -20529), FinalAngle::fromRaw(0));
     builder.parallelEnd();
     builder.rotateTowards(player, -512, kToiletTurnSpeed);
     builder.rotateTowards(player, 1024, kToiletTurnSpeed);
-    closeDoor(builder, g, seconds(3277));
+    closeDoor(builder, g, duration(3277));
     builder.doFunc([g] { playDoorSound(g->sounds.door_close); });
 
     builder.parallelBegin();
     builder.goTo(player, at(-53348, -20158), FinalAngle::fromRaw(0));
-    builder.moveCamera(cutsceneCamera(-53550, 839, -18850, 102, 973), seconds(6144));
+    builder.moveCamera(cutsceneCamera(-53550, 839, -18850, 102, 973), duration(6144));
     builder.parallelEnd();
     builder.doFunc([g] {
         g->playerControl = true;

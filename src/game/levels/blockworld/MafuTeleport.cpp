@@ -18,7 +18,7 @@ constexpr StringHash kMafu = "Mafu";
 constexpr StringHash kMafuInteract = "mafu_interact";
 constexpr StringHash kMafuHome = "MafuAfterTeleport";
 constexpr StringHash kGoodPlace = "MafuTeleportGood";
-constexpr int32_t kPlayerTurnSpeed = 4096;
+constexpr int32_t kTurnToMafuSpeed = 4096;
 constexpr int32_t kMafuTurnSpeed = 6144;
 constexpr Fixed kTeleportPause = Fixed::fromRaw(2048);
 constexpr Fixed kHomeRadius = Fixed::fromRaw(1024);
@@ -51,7 +51,7 @@ void BlockWorldLevelScript::onNpcInteract(CharacterObject& npc) {
         mafu.goToIdle();
         mafu.behaviour.reset();
     });
-    builder.rotateTowards(game.player, npc, kPlayerTurnSpeed);
+    builder.rotateTowards(game.player, npc, kTurnToMafuSpeed);
     builder.rotateTowards(npc, game.player, kMafuTurnSpeed);
     builder.delay(kTeleportPause);
     // Through the game: the list may outlive this script when the level goes.

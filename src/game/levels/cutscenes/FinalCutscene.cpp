@@ -19,9 +19,9 @@ const StringHash kFinalList = "final_cutscene";
 const StringHash kCompletedText = "COMPLETED_THE_DEMO";
 
 constexpr int32_t kPoseBlend = 246;
-constexpr int32_t kIdleBlend = 123;
+constexpr int32_t kPoseEndIdleBlend = 123;
 constexpr uint16_t kMusicTop = 8191;
-constexpr int32_t kMusicFade = 8192;
+constexpr int32_t kKalimbaFadeIn = 8192;
 
 void showHandPeace(CharacterObject& player, bool shown) {
     player.getPart(kHandPeacePart.hash, kHandPeacePart.text).enabled = shown;
@@ -53,7 +53,7 @@ void Game::playFinalCutsceneKV() {
         playSFX(SoundHandle(sounds.transform), 0, kFullVolume, false);
         startSparkleRing(*this);
         kalimba.voice = playSFX(SoundHandle(houseSounds.kalimba), 0, kFullVolume, true);
-        setVoiceFade(kalimba.voice, true, 0, kMusicTop, kMusicFade);
+        setVoiceFade(kalimba.voice, true, 0, kMusicTop, kKalimbaFadeIn);
     });
     builder.delay(Fixed::fromRaw(6144));
     builder.doFunc([this] { playNotificationCutscene(getString(kCompletedText)); });
@@ -61,7 +61,7 @@ void Game::playFinalCutsceneKV() {
     builder.waitWhile([](Fixed) { return isActionListPlaying(kNotificationList); });
     builder.doFunc([this] {
         playerControl = false;
-        player.animator.setAnimationBlend(kIdleAnimation, kIdleBlend);
+        player.animator.setAnimationBlend(kIdleAnimation, kPoseEndIdleBlend);
         player.lookAtActive = 0;
         player.lookAtEnabled = 0;
         showHandPeace(player, false);
@@ -69,7 +69,7 @@ void Game::playFinalCutsceneKV() {
     builder.delay(Fixed::fromRaw(2048));
     builder.doFunc([this] {
         playerControl = true;
-        setVoiceFade(kalimba.voice, false, 0, kMusicTop, kMusicFade);
+        setVoiceFade(kalimba.voice, false, 0, kMusicTop, kKalimbaFadeIn);
         kalimba.voice = -1;
     });
     playActionList(builder.takeList());

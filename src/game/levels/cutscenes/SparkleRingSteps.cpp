@@ -8,14 +8,13 @@
 
 namespace {
 
-constexpr int32_t kRingHeight = 717;
 constexpr int32_t kFlashRamp = 410;
 
 }  // namespace
 
 void startSparkleRing(Game& game) {
     game.sparkleRing.visible = true;
-    measureScreenHeight(game.sparkleRing, game.camera, game.player.position, kRingHeight);
+    measureScreenHeight(game.sparkleRing, game.camera, game.player.position, kSparkleRingHeight);
 }
 
 void addRingWithTwoFlashes(actions::ActionListBuilder& builder, Game& game) {

@@ -3,6 +3,7 @@
 #include <game/Game.h>
 #include <game/actions/ActionListBuilder.h>
 #include <game/levels/ObjectQuadColours.h>
+#include <game/overlays/IrisMask.h>
 
 #include <engine/math/Trigonometry.h>
 #include <engine/view/GteLoad.h>
@@ -37,7 +38,6 @@ constexpr int32_t kSwingTime = 819;
 constexpr uint8_t kDarkenStep = 4;
 
 // The iris of a dream door closes from 200 to 78 pixels.
-constexpr int32_t kIrisOpen = 819200;
 constexpr int32_t kIrisClosing = 499712;
 
 int32_t truncatedDiv4096(int64_t v) { return int32_t(v / 4096); }
@@ -92,7 +92,7 @@ void Game::playTeleportToWorldCutscene(StringHash door, StringHash doorRotation,
                        Fixed::fromRaw(plainDoor ? 3072 : 5120));
     builder.lerp(
         [this, plainDoor](Fixed t) {
-            if (!plainDoor) iris.radius = Fixed::fromRaw(kIrisOpen - truncatedDiv4096(int64_t(t.raw()) * kIrisClosing));
+            if (!plainDoor) iris.radius = Fixed::fromRaw(kIrisOpenRadius - truncatedDiv4096(int64_t(t.raw()) * kIrisClosing));
         },
         Fixed::fromRaw(plainDoor ? 5120 : 6144));
     builder.parallelEnd();

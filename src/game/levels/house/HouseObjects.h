@@ -9,5 +9,7 @@ inline constexpr StringHash kChairTop = "ChairTop";
 inline constexpr StringHash kChairBottom = "ChairBottom";
 inline constexpr StringHash kChairShadow = "ChairShadow";
 inline constexpr StringHash kChairParts[] = {kChairTop, kChairBottom, kChairShadow};
+// The TV's halo.
+inline constexpr StringHash kTvLight = "TVLight";
 // The console and what belongs to it: not in the dream house, back on waking.
 inline constexpr StringHash kConsoleParts[] = {"Console", "ZIBOCables", "Gamepad"};

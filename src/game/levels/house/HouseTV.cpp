@@ -3,6 +3,7 @@
 #include "SefaHouseLevelScript.h"
 
 #include <game/Game.h>
+#include <game/levels/house/HouseObjects.h>
 #include <game/levels/ObjectQuadColours.h>
 
 #include <engine/level/LevelMeshEdits.h>
@@ -16,7 +17,6 @@ namespace {
 constexpr StringHash kScreen = "TVScreen";
 constexpr StringHash kScreenFake = "TVScreenFake";
 constexpr StringHash kGlow = "TVGlowVolume";
-constexpr StringHash kLight = "TVLight";
 constexpr Fixed kTVLightSideSize = Fixed::fromRaw(8192);
 
 struct ImageOffset {
@@ -107,7 +107,7 @@ void SefaHouseLevelScript::brightenTVGlow() {
 }
 
 void SefaHouseLevelScript::setTVLight(Fixed size) {
-    Light& light = game->level.getLightByTag(kLight.hash, kLight.text);
+    Light& light = game->level.getLightByTag(kTvLight.hash, kTvLight.text);
     light.size = size;
     light.color = kTVLightColour;
 }
@@ -118,5 +118,5 @@ void SefaHouseLevelScript::updateTVLight() {
     // the size switching the TV gives it lasts only until this update.
     const Angle yaw = wrapAngle(game->camera.yaw);
     const bool fromTheSide = yaw < -50 || yaw > 593;
-    game->level.getLightByTag(kLight.hash, kLight.text).size = fromTheSide ? kTVLightSideSize : Fixed();
+    game->level.getLightByTag(kTvLight.hash, kTvLight.text).size = fromTheSide ? kTVLightSideSize : Fixed();
 }

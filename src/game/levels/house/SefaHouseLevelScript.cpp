@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kAutomaticPage = 255;
 
 // The house's own sounds, in queue order.
 struct HouseSoundFile {
@@ -115,7 +114,7 @@ void SefaHouseLevelScript::loadResources(Game& owner) {
     texture.name = "zibo.tim";
     texture.kind = CDLoader::RequestKind::Texture;
     texture.target = &owner.ziboScreen.texture;
-    texture.texturePage = kAutomaticPage;
+    texture.texturePage = VramManager::kAutomaticPage;
     loader.queueRequest(std::move(texture));
     for (const ZiboSoundFile& sound : kZiboSoundFiles)
         loader.queueSound(sound.file, std::char_traits<char>::length(sound.file),

@@ -26,11 +26,11 @@ constexpr StringHash kPinkSea = "PinkSea";
 constexpr int32_t kKamaIgloo = 2;
 constexpr int32_t kPinkSeaIgloo = 6;
 
-constexpr int32_t kProjectionDistance = 250;
+constexpr int32_t kIglooProjectionDistance = 250;
 constexpr Fixed kFade = Fixed::fromRaw(2048);
 // The music sinks to a third inside.
 constexpr uint16_t kMusicInside = 0x1555;
-constexpr int32_t kMusicFade = 2048;
+constexpr int32_t kIglooMusicFade = 2048;
 
 constexpr int32_t kIndoorFogNear = 4096;
 constexpr int32_t kIndoorFogFar = 9830;
@@ -100,12 +100,12 @@ void SnowWorldScript::onIglooEnter(StringHash tag) {
     const int32_t voice = musicVoice;
     actions::ActionListBuilder builder(game, kToIgloo);
     builder.doFunc([g, voice, kamaPlace] {
-        g->setProjectionDistance(kProjectionDistance);
+        g->setProjectionDistance(kIglooProjectionDistance);
         g->player.goToIdle();
         g->playerControl = false;
         g->wrapBox.enabled = false;
         setVoiceVolume(voice, kFullVolume);
-        setVoiceFade(voice, false, kMusicInside, kFullVolume, kMusicFade);
+        setVoiceFade(voice, false, kMusicInside, kFullVolume, kIglooMusicFade);
         placeNpcAt(*g, SnowWorldScript::kKama, kamaPlace);
     });
     builder.screenFadeOut(kFade);
@@ -139,7 +139,7 @@ void SnowWorldScript::onIglooExit() {
         g->player.goToIdle();
         g->playerControl = false;
         setVoiceVolume(voice, kMusicInside);
-        setVoiceFade(voice, false, kFullVolume, kMusicInside, kMusicFade);
+        setVoiceFade(voice, false, kFullVolume, kMusicInside, kIglooMusicFade);
     });
     builder.screenFadeOut(kFade);
     builder.doFunc([g] {

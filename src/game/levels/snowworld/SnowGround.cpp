@@ -42,12 +42,11 @@ constexpr int32_t kReach = 13107;
 // About 48.5 degrees to each side of the view direction.
 constexpr Angle kHalfAngle = 276;
 
-constexpr uint32_t kNeutral = 0x808080;
+constexpr uint32_t kSnowColour = 0x808080;
 
 int32_t floorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 int32_t ceilDiv(int32_t a, int32_t b) { return -floorDiv(-a, b); }
 
-int32_t scaled(int32_t a, int32_t b) { return int32_t(int64_t(a) * b / 4096); }
 
 // The 2D edge function of p against the edge a -> b.
 int64_t edge(int32_t ax, int32_t az, int32_t bx, int32_t bz, int32_t px, int32_t pz) {
@@ -108,7 +107,7 @@ public:
 
         uint32_t snow[4], fog[4];
         for (int i = 0; i < 4; ++i) {
-            snow[i] = depthCue(kNeutral, ir0[i]);
+            snow[i] = depthCue(kSnowColour, ir0[i]);
             fog[i] = depthCue(fogOverlayColor, int16_t(kFullCue - ir0[i]));
         }
         const uint16_t clut = view.tileset.clut;
@@ -147,12 +146,12 @@ GroundTriangle groundViewTriangle(int32_t cameraX, int32_t cameraZ, Angle yaw, A
     const int32_t back = steep ? kSteepBack : kBack;
     const int32_t reach = steep ? kSteepReach : kReach;
     GroundTriangle t;
-    t.x[0] = cameraX - scaled(fixedSin(yaw), back);
-    t.z[0] = cameraZ - scaled(fixedCos(yaw), back);
+    t.x[0] = cameraX - Fixed::multiplyRaw(fixedSin(yaw), back);
+    t.z[0] = cameraZ - Fixed::multiplyRaw(fixedCos(yaw), back);
     const Angle sides[2] = {Angle(yaw - kHalfAngle), Angle(yaw + kHalfAngle)};
     for (int i = 0; i < 2; ++i) {
-        t.x[i + 1] = t.x[0] + scaled(fixedSin(sides[i]), reach);
-        t.z[i + 1] = t.z[0] + scaled(fixedCos(sides[i]), reach);
+        t.x[i + 1] = t.x[0] + Fixed::multiplyRaw(fixedSin(sides[i]), reach);
+        t.z[i + 1] = t.z[0] + Fixed::multiplyRaw(fixedCos(sides[i]), reach);
     }
     return t;
 }

@@ -2,6 +2,7 @@
 
 #include <game/Game.h>
 #include <game/actions/ActionListBuilder.h>
+#include <game/camera/PoseLook.h>
 #include <game/levels/BedBounce.h>
 #include <game/levels/Wandering.h>
 #include <game/levels/cutscenes/NotAvailableCutscene.h>
@@ -16,14 +17,14 @@
 
 namespace {
 
-constexpr const char* kMusicFile = "sounds/kv_sw_music.vag";
+constexpr const char* kSnowWorldMusicFile = "sounds/kv_sw_music.vag";
 constexpr const char* kTilesetFile = "textures/korum_sw/tileset.tim";
 constexpr const char* kKamaModel = "sefa_kama.fm";
 
-constexpr int32_t kCullDistance = 0x6000;
+constexpr int32_t kSnowWorldCullDistance = 0x6000;
 constexpr uint32_t kFogBackground = 0x74646C;
-constexpr int32_t kFogNear = 860;
-constexpr int32_t kFogFar = 13926;
+constexpr int32_t kSnowWorldFogNear = 860;
+constexpr int32_t kSnowWorldFogFar = 13926;
 
 // The four 16 x 16 tiles of the tile set, laid in a 2 x 2 pattern.
 constexpr GroundTile kTiles[4] = {
@@ -33,19 +34,18 @@ constexpr StringHash kYuki = "Yuki";
 constexpr StringHash kTori = "Tori";
 constexpr StringHash kYukiWander = "YukiWander";
 constexpr StringHash kToriWander = "ToriWander";
-constexpr StringHash kMafuInteract = "mafu_interact";
+constexpr StringHash kYukiTalkList = "mafu_interact";
 constexpr StringHash kGetItem = "get_item";
 constexpr Fixed kWanderRadius = Fixed::fromRaw(1024);
 constexpr WanderPauses kYukiPauses{Fixed::fromRaw(2048), Fixed::fromRaw(8192)};
 constexpr WanderPauses kToriPauses{Fixed::fromRaw(2048), Fixed::fromRaw(20480)};
 
-constexpr int32_t kPlayerTurnSpeed = 4096;
+constexpr int32_t kTurnToYukiSpeed = 4096;
 constexpr int32_t kYukiTurnSpeed = 6144;
-constexpr Fixed kPause = Fixed::fromRaw(2048);
+constexpr Fixed kTalkPause = Fixed::fromRaw(2048);
 
 // Tori looks up at a point this far above the camera while it poses.
 constexpr int32_t kPoseLookUp = 2048;
-constexpr Angle kPoseHeadPitch = -123;
 
 CharacterObject& npcOf(Game& game, StringHash tag) { return GameplayScene::getNPC(game.characters, tag.hash, tag.text); }
 
@@ -55,7 +55,7 @@ psyqo::Vec3 pointOf(Game& game, StringHash tag) { return game.level.getPointByTa
 
 SnowWorldScript::SnowWorldScript(Game& owner)
     : LevelScript(owner),
-      musicName(kMusicFile, std::strlen(kMusicFile)),
+      musicName(kSnowWorldMusicFile, std::strlen(kSnowWorldMusicFile)),
       tilesetName(kTilesetFile, std::strlen(kTilesetFile)) {}
 
 void SnowWorldScript::loadResources(Game& owner) {
@@ -73,7 +73,7 @@ void SnowWorldScript::onLevelStart() {
     photoModeSeen = false;
     drawGround = true;
     musicVoice = playSFX(SoundHandle(musicSound), 0, kFullVolume, false);
-    farPlane = kCullDistance;
+    farPlane = kSnowWorldCullDistance;
     g.level.hideObject(hashName("BlanketWithSefa"), "BlanketWithSefa");
 
     g.wrapBox.enabled = true;
@@ -99,7 +99,7 @@ void SnowWorldScript::onLevelStart() {
     fogEnabled = true;
     fogMode = kFogOverlay;
     fogOverlayColor = kFogBackground;
-    setFogNearFar(kFogNear, kFogFar);
+    setFogNearFar(kSnowWorldFogNear, kSnowWorldFogFar);
     g.snowEmitter.enabled = true;
 
     CharacterObject& kama = npcOf(g, SnowWorldScript::kKama);
@@ -189,9 +189,9 @@ bool SnowWorldScript::onTriggerInteract(StringHash tag) {
 void SnowWorldScript::onNpcInteract(CharacterObject& npc) {
     Game& game = *this->game;
     if (npc.tag.hash != kYuki.hash || game.ownedItemSet.count(KV::Item::YukiOnna)) return;
-    if (Game::isActionListPlaying(kMafuInteract)) return;
+    if (Game::isActionListPlaying(kYukiTalkList)) return;
     Game* g = &game;
-    actions::ActionListBuilder builder(game, kMafuInteract);
+    actions::ActionListBuilder builder(game, kYukiTalkList);
     builder.doFunc([g] {
         g->player.goToIdle();
         g->playerControl = false;
@@ -199,11 +199,11 @@ void SnowWorldScript::onNpcInteract(CharacterObject& npc) {
         yuki.goToIdle();
         yuki.behaviour.reset();
     });
-    builder.rotateTowards(game.player, npc, kPlayerTurnSpeed);
+    builder.rotateTowards(game.player, npc, kTurnToYukiSpeed);
     builder.rotateTowards(npc, game.player, kYukiTurnSpeed);
-    builder.delay(kPause);
+    builder.delay(kTalkPause);
     builder.doFunc([g] { g->playGetItemCutscene(KV::Item::YukiOnna); });
-    builder.delay(kPause);
+    builder.delay(kTalkPause);
     builder.waitWhile([](Fixed) { return Game::isActionListPlaying(kGetItem); });
     builder.doFunc([g] { wanderAround(npcOf(*g, kYuki), pointOf(*g, kYukiWander), kWanderRadius, kYukiPauses); });
     Game::playActionList(builder.takeList());

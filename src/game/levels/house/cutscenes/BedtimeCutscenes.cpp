@@ -67,7 +67,7 @@ constexpr int32_t kCountdownFrom = 3;
 constexpr Fixed kPinchTurnSpeed = Fixed::fromRaw(6144);
 constexpr Fixed kPinchHold = Fixed::fromRaw(6144);
 constexpr Fixed kPinchAfterSound = Fixed::fromRaw(2048);
-constexpr int32_t kIdleBlend = 205;
+constexpr int32_t kPinchIdleBlend = 205;
 constexpr Fixed kBlackBeforeWaking = Fixed::fromRaw(4096);
 
 // The head turned on waking: the fourth wake-up of a run and every 64th
@@ -75,7 +75,7 @@ constexpr Fixed kBlackBeforeWaking = Fixed::fromRaw(4096);
 constexpr uint32_t kHeadTurnPeriod = 64;
 constexpr uint32_t kHeadTurnWake = 3;
 constexpr uint32_t kHeadTurnChance = 0x1FFFFFF;
-constexpr Angle kHeadTurnPitch = -205;
+constexpr Angle kWakeHeadTurnPitch = -205;
 constexpr Angle kHeadTurnYaw = 512;
 
 // speed x 4096 / divisor, truncated toward zero, sign kept.
@@ -180,7 +180,7 @@ void wakeUp(Game& game) {
     nextRandom();
     if (wakes % kHeadTurnPeriod == kHeadTurnWake || randomState <= kHeadTurnChance) {
         game.headTurnedOnWake = true;
-        game.player.lookAtRotation = Quaternion::fromAngles(kHeadTurnPitch, kHeadTurnYaw);
+        game.player.lookAtRotation = Quaternion::fromAngles(kWakeHeadTurnPitch, kHeadTurnYaw);
         game.player.lookAtActive = 1;
     }
     if (game.dreamVoice != -1) {
@@ -326,7 +326,7 @@ void Game::playerPinchCheekCutscene() {
     if (!dreaming) {
         // Awake it only hurts.
         builder.doFunc([g] {
-            g->player.animator.setAnimationBlend(kIdleAnimation.hash, kIdleAnimation.text, kIdleBlend, 0);
+            g->player.animator.setAnimationBlend(kIdleAnimation.hash, kIdleAnimation.text, kPinchIdleBlend, 0);
             g->playerControl = true;
             g->followCamera.active = true;
         });

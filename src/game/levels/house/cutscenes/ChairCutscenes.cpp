@@ -12,25 +12,24 @@
 #include <pc/Audio/SoundEffectVoices.h>
 #include <game/player/PlayerNames.h>
 #include <game/levels/house/HouseObjects.h>
+#include <game/overlays/IrisMask.h>
 #include <game/levels/cutscenes/CutsceneCamera.h>
 
 namespace {
 
 const StringHash kSitDownList = "sit_down_cutscene";
-const StringHash kStandUpList = "stand_up_cutscene";
 const StringHash kSitAtDeskList = "sit_at_desk";
 const StringHash kGetOffChairList = "get_off_chair";
 const StringHash kChairEffectList = "chair_effect";
 const StringHash kChairEffectStopList = "chair_effect_stop";
 
-const StringHash kSitStart = "SitStart";
 const StringHash kRotateFast = "RotateFast";
 const StringHash kJumpHigh = "JumpHigh";
 
 const StringHash kLampLight = "LampLight";
 
 constexpr uint16_t kQuietVolume = 4095;
-constexpr uint16_t kStepVolume = 3071;
+constexpr uint16_t kStandUpStepVolume = 3071;
 constexpr int32_t kStandUpSpeed = -5120;
 constexpr Fixed kStandUpTime = Fixed::fromRaw(6144);
 
@@ -39,10 +38,8 @@ const psyqo::Vec3 kDeskSeat = psyqo::Vec3::fromRaw(1130, 0, -38040);
 constexpr Angle kDeskSeatYaw = 1024;
 const CameraTransform kDeskView{psyqo::Vec3::fromRaw(1129, 1366, -36645), {154, 1035}};
 constexpr Fixed kDeskViewTime = Fixed::fromRaw(3072);
-constexpr Angle kDeskYaw = -1024;
 
 // The iris at the desk, awake: 200 pixels closing to 78, and back.
-constexpr int32_t kIrisOpen = 819200;
 constexpr int32_t kIrisAtDesk = 319488;
 constexpr int64_t kIrisTravel = 499712;
 constexpr Fixed kIrisCloseTime = Fixed::fromRaw(5120);
@@ -93,7 +90,7 @@ void Game::playSitDownCutscene() {
         playSFX(SoundHandle(sounds.go_to_bed), 0, kQuietVolume, true);
     });
     // A set without the clip does not hold the list: the player sits at once.
-    builder.setAnimAndWait(player, kSitStart);
+    builder.setAnimAndWait(player, kSitStartAnimation);
     builder.doFunc([this] {
         onChairItem = true;
         playerControl = true;
@@ -108,7 +105,7 @@ void Game::playStandUpCutscene() {
         playerControl = false;
         playSFX(SoundHandle(sounds.go_to_bed), 0, kQuietVolume, true);
         // The sitting clip played backwards, a little faster.
-        player.animator.setAnimation(kSitStart.hash, kSitStart.text, kStandUpSpeed, 0);
+        player.animator.setAnimation(kSitStartAnimation.hash, kSitStartAnimation.text, kStandUpSpeed, 0);
     });
     builder.delay(kStandUpTime);
     builder.doFunc([this] {
@@ -144,7 +141,7 @@ void SefaHouseLevelScript::playSitAtChairCutscene() {
     builder.moveCamera(kDeskView, kDeskViewTime);
     builder.lerp(
         [g](Fixed t) {
-            if (!g->isDreaming) g->iris.radius = irisAt(kIrisOpen, -1, t);
+            if (!g->isDreaming) g->iris.radius = irisAt(kIrisOpenRadius, -1, t);
         },
         kIrisCloseTime);
     builder.parallelEnd();
@@ -187,8 +184,8 @@ void SefaHouseLevelScript::playChairLeaveCutscene() {
         g->iris.wobble = false;
         g->collisionEnabled = true;
         g->playerControl = true;
-        g->followCamera.yaw = kDeskYaw;
-        g->camera.yaw = kDeskYaw;
+        g->followCamera.yaw = chair::kDeskYaw;
+        g->camera.yaw = chair::kDeskYaw;
         g->followCamera.active = true;
     });
     g->playActionList(builder.takeList());
@@ -221,13 +218,13 @@ void SefaHouseLevelScript::playChairEffectCutscene() {
         g->player.seated = 1;
         g->player.animator.setAnimation(kSitChairAnimation.hash, kSitChairAnimation.text, Animator::kNormalSpeed, 0);
         g->player.animator.setAnimationBlend(kJumpHigh.hash, kJumpHigh.text, kJumpHighBlend, 0);
-        playSFX(SoundHandle(g->sounds.step), 0, kStepVolume, false);
+        playSFX(SoundHandle(g->sounds.step), 0, kStandUpStepVolume, false);
     });
     builder.lerp([g](Fixed t) { g->player.position.y = Fixed::fromRaw(chair::liftHeight(t.raw())); }, kLiftTime);
     builder.delay(kHover);
     builder.doFunc([g] {
         g->player.animator.setAnimationBlend(kSitChairAnimation.hash, kSitChairAnimation.text, kLandBlend, 0);
-        playSFX(SoundHandle(g->sounds.step), 0, kStepVolume, false);
+        playSFX(SoundHandle(g->sounds.step), 0, kStandUpStepVolume, false);
     });
     builder.lerp([g](Fixed t) { g->player.position.y = Fixed::fromRaw(chair::dropHeight(t.raw())); }, kDropTime);
     builder.doFunc([g] { g->player.walkSpeed = kRideSpeed; });

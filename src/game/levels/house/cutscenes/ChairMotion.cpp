@@ -27,7 +27,6 @@ constexpr int32_t kStandUpReach = 410;
 // Facing further left than this the player would step into the desk.
 constexpr Angle kStandUpLeftmost = -410;
 constexpr Angle kStandUpFallback = 1792;
-constexpr Angle kDeskYaw = -1024;
 // Beyond this wrapped yaw the turn time is taken by a shift instead.
 constexpr Angle kTurnTimeShiftFrom = 718;
 constexpr int64_t kTurnTimeScale = 2867;

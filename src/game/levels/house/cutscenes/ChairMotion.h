@@ -23,6 +23,9 @@ int32_t backInOut(int32_t t);
 // Bounce-out ease of t (0..4096): 0 to 4096 in three bounces.
 int32_t bounceOut(int32_t t);
 
+// The camera yaw that faces the desk.
+inline constexpr Angle kDeskYaw = -1024;
+
 // The time the camera takes to turn to the desk from the wrapped yaw y0: 0
 // when it already looks that way (-1024), longest just before the far side.
 int32_t deskTurnTime(Angle y0);
