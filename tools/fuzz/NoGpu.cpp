@@ -16,3 +16,8 @@ void PsxGpu::setMask(bool, bool) {}
 void PsxGpu::fill(const VramRect&, uint32_t) {}
 void PsxGpu::copy(const VramCopy&) {}
 void PsxGpu::pushTriangle(const GpuVertex&, const GpuVertex&, const GpuVertex&) {}
+
+// PsxGpu's destructor, which the virtual table above brings in, ends its
+// vertex ring; the ring's own file waits on GL fences the fuzz targets never
+// place.
+StreamedVertexBuffer::~StreamedVertexBuffer() = default;
