@@ -21,6 +21,19 @@
 
 namespace {
 
+// The chord a player opens the menu with once gameplay is initialised:
+// L2 and Square held, then Triangle.
+void holdDebugMenuChord(GameHarness& harness) {
+    harness.hold("L2");
+    harness.hold("Square");
+    harness.step();
+    harness.press("Triangle");
+    harness.step();
+    harness.release("Square");
+    harness.release("L2");
+    harness.step();
+}
+
 class DebugMenuGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -32,17 +45,7 @@ protected:
     void TearDown() override { fogEnabled = fogBefore; }
     Game& game() { return harness.game(); }
     DebugMenu& menu() { return harness.game().debugMenu; }
-    // Once gameplay is initialised the combination needs L2 held.
-    void open() {
-        harness.hold("L2");
-        harness.hold("Square");
-        harness.step();
-        harness.press("Triangle");
-        harness.step();
-        harness.release("Square");
-        harness.release("L2");
-        harness.step();
-    }
+    void open() { holdDebugMenuChord(harness); }
     void tap(const char* button, int times = 1) {
         for (int i = 0; i < times; ++i) {
             harness.press(button);
@@ -204,17 +207,7 @@ protected:
         harness.press(button);
         harness.step(2);
     }
-    // The chord a player uses, held L2 and Square, then Triangle.
-    void openMenu() {
-        harness.hold("L2");
-        harness.hold("Square");
-        harness.step();
-        harness.press("Triangle");
-        harness.step();
-        harness.release("Square");
-        harness.release("L2");
-        harness.step();
-    }
+    void openMenu() { holdDebugMenuChord(harness); }
     // Opens the menu, goes to its level page and picks the level by name.
     void chooseLevel(const char* file) {
         openMenu();
