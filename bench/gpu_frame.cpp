@@ -10,6 +10,7 @@
 // submit time includes the driver's own vertex and triangle-setup work.
 #include "BatchingSink.h"
 
+#include <pc/gl/DriverHeap.h>
 #include <pc/gpu/GpuCommandDecoder.h>
 #include <pc/gpu/PsxGpu.h>
 
@@ -114,6 +115,8 @@ void GLAD_API_PTR countingDrawArrays(GLenum mode, GLint first, GLsizei count) {
 class GlContext {
 public:
     GlContext() {
+        // As the program does at start-up.
+        keepDriverHeapAcrossFrames();
         if (!SDL_getenv("SDL_VIDEO_DRIVER")) SDL_setenv_unsafe("SDL_VIDEO_DRIVER", "offscreen", 1);
         if (!SDL_Init(SDL_INIT_VIDEO)) return;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -20,9 +20,14 @@ SEEDS=$OUT/seeds
 rm -rf "$SEEDS"
 "$WRITER" build "$ROOT/tools/demo/manifest.json" "$SEEDS/data" >/dev/null
 declare -A KIND=([tim]=tim [fnt]=font [edt]=strings [anm]=animations [fm]=model [lvl]=level [wav]=wav)
+# Named after their path in the data set: files of one name in different
+# folders (demo/font.fnt and font.fnt) are all kept.
+seed_name() { local rel=${1#"$SEEDS/data/"}; echo "${rel//\//_}"; }
 for ext in "${!KIND[@]}"; do
     mkdir -p "$SEEDS/${KIND[$ext]}"
-    find "$SEEDS/data" -name "*.$ext" -exec cp {} "$SEEDS/${KIND[$ext]}/" \;
+    while IFS= read -r -d '' file; do
+        cp "$file" "$SEEDS/${KIND[$ext]}/$(seed_name "$file")"
+    done < <(find "$SEEDS/data" -name "*.$ext" -print0)
 done
 # Small hand-made files beside them (tools/fuzz/seeds/<target>/): the edge
 # cases the demo data never has.
@@ -32,7 +37,9 @@ for dir in "$ROOT"/tools/fuzz/seeds/*/; do
 done
 # The JSON files: the demo's disc layout and the default bindings.
 mkdir -p "$SEEDS/layout" "$SEEDS/bindings"
-find "$SEEDS/data" -name cdlayout.json -exec cp {} "$SEEDS/layout/" \;
+while IFS= read -r -d '' file; do
+    cp "$file" "$SEEDS/layout/$(seed_name "$file")"
+done < <(find "$SEEDS/data" -name cdlayout.json -print0)
 cp "$ROOT/tests/pc/input/fixtures/default_bindings.json" "$SEEDS/bindings/"
 
 for target in tim font strings animations model level wav layout bindings; do

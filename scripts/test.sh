@@ -52,8 +52,8 @@ suite() {
     shift 2
     (cd "$dir" && ctest --output-on-failure -j"$jobs" --timeout 600 "$@" 2>&1 | tee ctest.log; exit "${PIPESTATUS[0]}")
 }
-# One more test than cores: the end-to-end tests, one at a time, mostly wait
-# on the game's window.
+# One more test than cores: the end-to-end tests, side by side on displays
+# of their own, mostly wait on the game's window.
 normal_suite() {
     suite build $((JOBS + 1))
 }

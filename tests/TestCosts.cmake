@@ -7,7 +7,9 @@
 set(korum_test_costs
   "^BedtimeCutscenesTest\\.(AFullNight|WakingFromAnotherWorld)" 30
   "^BedtimeCutscenesTest\\." 8
-  "^Seeds/GameSoak\\." 13
+  "^Seeds/GameSoak\\." 20
+  "^GameSoakLockCheck\\." 14
+  "^DebugMenuMidCutsceneTest\\." 15
   "^ZiboPicturesTest\\." 19
   "^SnowWorldScriptTest\\." 10
   "^HouseCutscenePicturesTest\\." 12
@@ -17,8 +19,8 @@ set(korum_test_costs
   "^(CutscenePicturesTest|GamePicturesTest|TitlePictures|PhotoPose|CharacterStepsTest)\\." 6
   "^(ResourceLoadingTest|BlockWorldLevelScriptTest|PlayerUpdateTest|WorldTravelTest|TurnTVTest)\\." 5
   "^(ChairCutscenesTest|ItemCutscenesTest|KalimbaCutscenesTest|GameplayInputTest|PsxGpuFrame|PsxGpuDraw)\\." 5
-  # The window runs wait for the game, one at a time: the playthrough holds
-  # the display for minutes, and the others queue behind it.
+  # The window runs, each on a display of its own: the playthrough takes
+  # minutes, and starts first.
   "^e2e\\.playthrough$" 600
   "^e2e\\.title_to_house$" 160
   "^e2e\\.house_wall_turn$" 40

@@ -188,6 +188,11 @@ public:
     void updateLevelTransition();
     void switchLevel(StringHash level, StringHash spawn, bool enterCutscene);
     void teleportToSpawn(StringHash spawn);
+    // Ends every playing list and gives back what cutscenes take while they
+    // play (control, collision, the capture effect...); leaving the level,
+    // the player also gets up from the desk. A switch no list asked for
+    // calls it.
+    void abandonCutscenes(bool leavingLevel);
     // Places the player at a spawn of the loaded level at once.
     void spawnPlayer(StringHash spawn);
     void spawnCharacter(uint32_t type, const psyqo::Vec3& position, Angle yaw, StringHash tag);

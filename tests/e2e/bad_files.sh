@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Files the game cannot use end it cleanly, headless: a truncated file, a file
-# with the wrong magic, a missing file and a damaged disc layout each print an
-# error naming the file (and, for the layout, the line and column) and exit
-# with status 1 and no crash signal; the OpenAL device is closed on the way
-# out, as it is after SIGTERM.
+# with the wrong magic, a missing file, a damaged disc layout, a number too
+# large in it, a folder where it or a data file should be, and a shader that
+# does not compile or link each print an error naming the file (and the place
+# in it, or the compiler's log) and exit with status 1 and no crash signal;
+# the OpenAL device is closed on the way out, as it is after SIGTERM.
 set -uo pipefail
 EXE=$1
 . "$(dirname "$0")/lib.bash"
@@ -27,22 +28,37 @@ run_bad() {
     done
 }
 
-cp "$DATA/font.tim" "$WORK/font.tim.good"
-head -c 100 "$WORK/font.tim.good" >"$DATA/font.tim"
-run_bad "truncated texture" "font.tim" "truncated"
+# Every case damages one file of a fresh copy, runs the game and puts the
+# copy back.
+keep() { cp -r "$1" "$WORK/good"; }
+restore() { rm -rf "$1"; cp -r "$WORK/good" "$1"; rm -rf "$WORK/good"; }
+# bad_case WHAT FILE DAMAGE EXPECTED...: DAMAGE is a command run with $file
+# set, the file's good copy at $WORK/good.
+bad_case() {
+    local what=$1 file=$2 damage=$3
+    shift 3
+    keep "$file"
+    eval "$damage"
+    run_bad "$what" "$@"
+    restore "$file"
+}
 
-cp "$WORK/font.tim.good" "$DATA/font.tim"
-printf 'XXXX' | dd of="$DATA/font.tim" bs=1 seek=0 conv=notrunc status=none
-run_bad "wrong magic" "font.tim"
-
-rm "$DATA/font.tim"
-run_bad "missing file" "font.tim"
-cp "$WORK/font.tim.good" "$DATA/font.tim"
-
-cp "$WORK/assets/cdlayout.json" "$WORK/cdlayout.json.good"
-printf '{\n  "font.tim": \n' >"$WORK/assets/cdlayout.json"
-run_bad "damaged disc layout" "cdlayout.json" "line 3, column 1"
-cp "$WORK/cdlayout.json.good" "$WORK/assets/cdlayout.json"
+bad_case "truncated texture" "$DATA/font.tim" 'head -c 100 "$WORK/good" >"$file"' "font.tim" "truncated"
+bad_case "wrong magic" "$DATA/font.tim" "printf XXXX | dd of=\"\$file\" bs=1 seek=0 conv=notrunc status=none" "font.tim"
+bad_case "missing file" "$DATA/font.tim" 'rm "$file"' "font.tim"
+bad_case "a folder for a data file" "$DATA/font.tim" 'rm "$file"; mkdir "$file"' "Failed to open file font.tim -> "
+bad_case "damaged disc layout" "$WORK/assets/cdlayout.json" "printf '{\\n  \"font.tim\": \\n' >\"\$file\"" \
+    "cdlayout.json" "line 3, column 1"
+bad_case "number too large in the layout" "$WORK/assets/cdlayout.json" \
+    "sed -i '0,/{/s//{\"size\": 1e999, /' \"\$file\"" "assets/cdlayout.json" "number overflow"
+bad_case "a folder for the layout" "$WORK/assets/cdlayout.json" 'rm "$file"; mkdir "$file"' "assets/cdlayout.json"
+bad_case "shader that does not compile" "$WORK/shaders/crt.frag" 'echo "void main() { not glsl }" >"$file"' \
+    'Failed to compile shader "shaders/crt.frag": '
+bad_case "shader cut in half" "$WORK/shaders/psx.frag" 'head -c $(($(wc -c <"$WORK/good") / 2)) "$WORK/good" >"$file"' \
+    'Failed to compile shader "shaders/psx.frag": '
+bad_case "empty shader" "$WORK/shaders/postfx.frag" ': >"$file"' 'Failed to compile shader "shaders/postfx.frag": '
+bad_case "shader without main" "$WORK/shaders/postfx.frag" 'echo "float unused() { return 1.0; }" >"$file"' \
+    "Failed to link shaders" "shaders/postfx.frag"
 
 # A good run ends on SIGTERM with status 0 and the device closed.
 SDL_VIDEO_DRIVER=offscreen ALSOFT_DRIVERS=null "$GAME" >"$LOG" 2>&1 &

@@ -13,13 +13,14 @@ binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
 app=$binary_dir/bin/korum_gpu_test_frame
 out=$binary_dir/e2e/gpu_present
 
+source "$(dirname "$0")/lib.bash"
 if [ "${1:-}" != --on-display ]; then
     mkdir -p "$out"
     rm -f "$out"/*.png "$out"/*.rgb
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --on-display
+    on_own_display bash "$0" --on-display
+    exit
 fi
 
-source "$(dirname "$0")/lib.bash"
 LOG=$out/app.log
 
 # "r g b" of one pixel of a 960-pixel-wide capture (read from a raw copy

@@ -10,13 +10,14 @@ set -uo pipefail
 binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
 out=$binary_dir/e2e/house_wall_turn
 
+. "$(dirname "$0")/lib.bash"
 if [[ "${1:-}" != --under-x ]]; then
     mkdir -p "$out"
     rm -f "$out"/*.png
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$@"
+    on_own_display bash "$0" --under-x "$@"
+    exit
 fi
 EXE=$2
-. "$(dirname "$0")/lib.bash"
 
 private_copy "$EXE" shaders assets data
 env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &

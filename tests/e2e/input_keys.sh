@@ -3,11 +3,12 @@
 # game's X window shows the debug overlay, and pressing it again hides it.
 set -uo pipefail
 
+. "$(dirname "$0")/lib.bash"
 if [[ "${1:-}" != --under-x ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$@"
+    on_own_display bash "$0" --under-x "$@"
+    exit
 fi
 EXE=$2
-. "$(dirname "$0")/lib.bash"
 
 # A private copy, so the run writes its settings file nowhere shared.
 private_copy "$EXE" shaders assets data

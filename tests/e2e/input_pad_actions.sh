@@ -9,10 +9,11 @@
 # $1 is the game executable (unused: the echo has a program of its own).
 set -uo pipefail
 
-if [[ "${1:-}" != --under-x ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$@"
-fi
 . "$(dirname "$0")/lib.bash"
+if [[ "${1:-}" != --under-x ]]; then
+    on_own_display bash "$0" --under-x "$@"
+    exit
+fi
 binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
 APP=$binary_dir/bin/korum_pad_echo
 [[ -x "$APP" ]] || fail "$APP is not built"

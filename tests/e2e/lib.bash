@@ -10,6 +10,37 @@ wait_for_line() {
     return 1
 }
 
+# on_own_display COMMAND...: runs the command on an X server of its own
+# (Xvfb, a 1280x1024 screen of 24 bits) and stops the server after it;
+# returns the command's status. The server picks a free display number
+# itself (-displayfd), which holds when other scripts start theirs at the
+# same moment (xvfb-run -a does not: two of them can pick the same number).
+on_own_display() {
+    local dir server display="" status i
+    dir=$(mktemp -d)
+    : >"$dir/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/server.log" 2>&1 &
+    server=$!
+    for ((i = 0; i < 300; i++)); do
+        display=$(head -n1 "$dir/display")
+        [[ -n "$display" ]] && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -z "$display" ]]; then
+        echo "FAIL: no X server of its own: $(cat "$dir/server.log")" >&2
+        kill "$server" 2>/dev/null || true
+        rm -rf "$dir"
+        return 1
+    fi
+    status=0
+    DISPLAY=:$display "$@" || status=$?
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    rm -rf "$dir"
+    return "$status"
+}
+
 fail() {
     echo "FAIL: $*" >&2
     [ -n "${LOG:-}" ] && [ -f "$LOG" ] && { echo "--- program output ---" >&2; cat "$LOG" >&2; }
@@ -105,4 +136,67 @@ hold() {
     xdotool keydown "$@"
     sleep "$seconds"
     xdotool keyup "$@"
+}
+
+# ---- Pictures ----------------------------------------------------------------
+# A screen is judged on what only it shows: crops of the window's picture
+# (WxH+X+Y in the 480x360 picture the window is averaged down to; ~N lets a
+# crop's content sit N pixels to either side, for a picture that scrolls),
+# of which at most FRACTION may differ from the reference's by more than
+# the GPU emulation under llvmpipe varies. korum_picture_check grabs the
+# window in one process until it shows the reference (a notice types
+# itself out, a camera comes to rest) or time runs out. The scripts set
+# $win, $out (where the grabs are kept) and $reference (the folder of the
+# reference pictures).
+picture_check=${KORUM_BINARY_DIR:-}/bin/korum_picture_check
+kWhole=480x360+0+0
+# The last picture kept: in an update of the references, the next one must
+# differ from it.
+last_picture=""
+
+# updating NAME: true when this run rewrites the reference picture NAME:
+# KORUM_UPDATE_REFERENCE=1 rewrites them all, KORUM_UPDATE_REFERENCE=A,B
+# those named (without their numbers) and checks the others.
+updating() {
+    [[ "${KORUM_UPDATE_REFERENCE:-}" == 1 || ",${KORUM_UPDATE_REFERENCE:-}," == *",${1#[0-9][0-9]_},"* ]]
+}
+
+# look NAME REFERENCE SECONDS FRACTION CROP...: 0 once the window shows the
+# reference picture REFERENCE on the crops within SECONDS (kept as NAME in
+# $out), 1 when it does not; reports the counts.
+# When the run rewrites REFERENCE, it instead waits for the first crop to
+# come to rest on something other than the last picture kept and keeps that
+# as the reference; 2 when it never comes to rest, taken as it is after
+# $rest_seconds (10 unless set: a picture that keeps moving sets 1).
+look() {
+    local name=$1 ref=$reference/$2.png seconds=$3 fraction=$4 result status
+    updating "$2"
+    local update=$?
+    shift 4
+    if ((update == 0)); then
+        "$picture_check" settle "$win" "$out/$name.png" "${rest_seconds:-10}" "$1" $last_picture
+        status=$?
+        ((status != 2)) || echo "$name: the picture never came to rest; taken as it was"
+        [[ -f "$out/$name.png" ]] || return 1
+        mkdir -p "$reference"
+        cp "$out/$name.png" "$ref"
+        last_picture=$out/$name.png
+        return "$status"
+    fi
+    [[ -f "$ref" ]] || fail "no reference picture $ref"
+    result=$("$picture_check" watch "$win" "$ref" "$out/$name.png" "$seconds" "$fraction" "$@")
+    status=$?
+    echo "$name: $result"
+    last_picture=$out/$name.png
+    return "$status"
+}
+
+# cross_check LIST: every check of the LIST (lines "NAME REFERENCE FRACTION
+# CROP...") must reject every other one's reference picture and a black
+# one: a check that accepts another screen proves nothing. Fails the script
+# otherwise; the margins are kept beside the LIST.
+cross_check() {
+    "$picture_check" cross "$1" >"${1%.*}.log" 2>&1 ||
+        { cat "${1%.*}.log" >&2; echo "FAIL: a check accepts another screen's picture (see above)" >&2; exit 1; }
+    echo "every check rejects the other screens' pictures and a black one (margins in ${1%.*}.log)"
 }

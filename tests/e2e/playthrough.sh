@@ -26,13 +26,14 @@ source_dir=${KORUM_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 out=$binary_dir/e2e/playthrough
 reference=$source_dir/tests/e2e/reference/playthrough
 
+. "$(dirname "$0")/lib.bash"
 if [[ "${1:-}" != --under-x ]]; then
     mkdir -p "$out"
     rm -f "$out"/*.png
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$@"
+    on_own_display bash "$0" --under-x "$@"
+    exit
 fi
 EXE=$2
-. "$(dirname "$0")/lib.bash"
 # The end of the game's log with the failure (the whole is kept in game.log).
 fail() {
     echo "FAIL: $*" >&2
@@ -40,15 +41,6 @@ fail() {
     grep -a -v '^POS' "$LOG" | tail -n 40 >&2
     exit 1
 }
-
-private_copy "$EXE" shaders assets data
-# The game's log is kept with the screenshots.
-LOG=$out/game.log
-env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
-pid=$!
-echo "screenshots and the game's log are kept in $out"
-wait_for_window "^Korum Velsa PS$" 60
-started=$SECONDS
 
 # ---- The verbs of the route ------------------------------------------------
 
@@ -207,10 +199,6 @@ press_until() {
     fail "$where: pressing $key never brought '$pattern' within $((seconds * slack)) s"
 }
 
-# How far a pixel may be from the reference's and count as the same: the
-# GPU emulation under llvmpipe and the CRT shader's blending vary a little.
-kFuzz=12%
-
 # back KEY...: as many short steps with the keys as the last walk took: its
 # way back, with the opposite keys.
 back() {
@@ -219,93 +207,58 @@ back() {
     alive
 }
 
-# A screenshot of the window, and the same at the reference pictures' size.
-shot() {
-    import -window "$win" "$out/$1.png" || fail "no screenshot $1"
-    convert "$out/$1.png" -resize 480x360! "$out/$1.small.png"
-}
-same_picture() {
-    local ae
-    ae=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)
-    [[ "${ae%% *}" == 0 ]]
-}
-# Fewer than one pixel in a thousand of the small pictures changed.
-nearly_same_picture() {
-    local ae
-    ae=$(compare -metric AE -fuzz "$kFuzz" "$out/$1.small.png" "$out/$2.small.png" null: 2>&1)
-    ((${ae%% *} < 173))
-}
-# settle NAME: a screenshot once two in a row, half a second apart, are
-# nearly the same picture (a page fully shown, a camera come to rest); up to
-# ten seconds.
-settle() {
-    local i
-    shot "$1"
-    for ((i = 0; i < 20; i++)); do
-        sleep 0.5
-        mv "$out/$1.png" "$out/$1.before.png"
-        mv "$out/$1.small.png" "$out/$1.before.small.png"
-        shot "$1"
-        nearly_same_picture "$1.before" "$1" && break
-    done
-    rm -f "$out/$1.before.png" "$out/$1.before.small.png"
-}
-# stop NAME FRACTION [still]: a screenshot, compared with the reference
-# picture NAME: at most FRACTION of its pixels may differ by more than the
-# fuzz the GPU emulation under llvmpipe needs. Moving scenes get a larger
-# FRACTION; a still screen (a FRACTION under 3%, or "still": a menu over a
-# world whose view varies with where a walk ended) is waited for until it
-# settles.
-stop() {
-    local name=$1 fraction=$2 ae total
+# ---- The pictures ------------------------------------------------------------
+# Each stop is judged on what only its screen shows (see look in lib.bash).
+
+# next_name NAME: sets name to the numbered name of the next stop or page.
+next_name() {
     step=$((step + 1))
-    name=$(printf '%02d_%s' "$step" "$name")
-    if [[ "${3:-}" == still ]] || awk -v f="$fraction" 'BEGIN { exit !(f < 0.03) }'; then
-        settle "$name"
-    else
-        shot "$name"
-    fi
-    if [[ -n "${KORUM_UPDATE_REFERENCE:-}" ]]; then
-        mkdir -p "$reference"
-        cp "$out/$name.small.png" "$reference/$name.png"
-        return 0
-    fi
-    [[ -f "$reference/$name.png" ]] || fail "no reference picture $reference/$name.png"
-    ae=$(compare -metric AE -fuzz "$kFuzz" "$reference/$name.png" "$out/$name.small.png" "$out/$name.diff.png" 2>&1)
-    ae=${ae%% *}
-    total=$((480 * 360))
-    awk -v ae="$ae" -v t="$total" -v f="$fraction" 'BEGIN { exit !(ae <= t * f) }' ||
-        fail "$name: $ae of $total pixels differ from the reference (at most $fraction allowed); see $out"
-    rm -f "$out/$name.diff.png"
-    echo "stop $name: $ae pixels differ ($((SECONDS - started)) s)"
+    printf -v name '%02d_%s' "$step" "$1"
 }
-# page NAME: Cross until the window settles on a picture other than the
-# last stop's and not the black between two pages (a page takes Cross only
-# once it is fully shown), kept as the stop NAME.
-bright() {
-    awk -v b="$(convert "$out/$1.png" -format '%[fx:mean]' info:)" 'BEGIN { exit !(b > 0.005) }'
+# stop NAME FRACTION [CROP...] [moving]: the window must come to show the
+# reference picture NAME on the crops (the whole picture without them).
+# "moving": a picture that never rests, whose reference is taken at once.
+stop() {
+    local name fraction=$2 rest_seconds=10
+    next_name "$1"
+    shift 2
+    [[ "${*: -1}" == moving ]] && rest_seconds=1 && set -- "${@:1:$#-1}"
+    (($# > 0)) || set -- "$kWhole"
+    look "$name" "$name" $((10 * slack)) "$fraction" "$@"
+    (($? != 1)) || fail "$name: the window never showed the reference picture; see $out"
 }
+# page NAME: Cross until the window shows the page NAME, the whole picture
+# nearly as its reference. A page takes Cross only once it is fully shown,
+# and a loaded machine runs the dissolves slowly: a second press comes only
+# after a long wait, or it would turn two pages.
 page() {
-    local last attempt i
-    last=$(basename "$(ls "$out"/[0-9]*.png | grep -v small | tail -n1)" .png)
-    # A loaded machine runs the dissolves slowly: a second press comes only
-    # after a long wait, or it would turn two pages.
+    local name attempt
+    next_name "$1"
     for attempt in 1 2 3; do
         press z
-        shot page.before
-        for ((i = 0; i < 30; i++)); do
-            sleep 0.5
-            shot page.now
-            if ! same_picture page.now "$last" && same_picture page.now page.before && bright page.now; then
-                rm -f "$out"/page.*.png
-                stop "$1" 0.01
-                return 0
-            fi
-            mv "$out/page.now.png" "$out/page.before.png"
-        done
+        look "$name" "$name" 15 0.01 "$kWhole" && return 0
+        alive
     done
-    fail "$where: Cross never turned the page"
+    fail "$where: Cross never turned to the page $name"
 }
+# Every stop must reject every other stop's reference picture and a black
+# one: a check that accepts another screen proves nothing. Cheap, and before
+# the game starts.
+self_check() {
+    local n=0 verb name fraction crops
+    while read -r verb name fraction crops; do
+        case $verb in
+            stop) ;;
+            page) fraction=0.01 crops=$kWhole ;;
+            *) continue ;;
+        esac
+        n=$((n + 1))
+        crops=${crops% moving}
+        echo "$name $reference/$(printf '%02d_%s' "$n" "$name").png $fraction ${crops:-$kWhole}"
+    done < <(route) >"$out/checks.txt"
+    cross_check "$out/checks.txt"
+}
+
 # at TEXT: names the part of the route that follows, for failure messages.
 at() {
     where="$*"
@@ -334,18 +287,23 @@ at the console: back toward the north wall, then along it to the console, Cross,
 go      z "<" -37650 10 s
 walk    "reach: ZIBO" 20 d
 until_seen "Game state: ZiboPrompt" 10 z
-stop    zibo_prompt 0.029
+# The prompt over the room, without the room's lower edge, which shows
+# through and varies with where the walk to the console ended.
+stop    zibo_prompt 0.029 440x320+20+0
 until_seen "Cutscene start: zibo_cutscene" 10 z
 expect  "Game state: ZiboGame" 30
-stop    minigame_title 0.05
+stop    minigame_title 0.05 200x130+140+85
 at the mini-game: Start, a few steps and jumps, Select to leave
 press   z
 hold    2 d
+# The field's green ground with the score under it, which neither the
+# mini-game's title, nor its "READY", nor its end shows (the hero is soon
+# hit, and the sky flashes red as she falls).
+stop    minigame_play 0.1 250x14+115+250
 press   z
 hold    1 a
 press   z
 hold    1 d
-stop    minigame_play 0.45
 until_seen "Cutscene start: zibo_cutscene" 20 p
 expect  "Cutscene end: zibo_cutscene" 30
 at the bed: the camera now looks at the north wall; right across the room, then up to the bed, Cross
@@ -380,7 +338,8 @@ go      z "<" -27400 10 s
 walk    "reach: HatScarf" 20 a
 until_seen "Cutscene start: get_item" 10 z
 expect  "Notice: " 20
-stop    hat_and_scarf 0.4
+# Judged on the notice's text, once it has typed itself out.
+stop    hat_and_scarf 0.02 290x18+95+254
 until_seen "Cutscene end: get_item" 20 z
 at the block world's door back to the hall: up past the door's walls, left to the door, toward it, Cross
 go      z ">" -24300 20 Shift_L w
@@ -414,19 +373,23 @@ go      x "<" 36300 20 Shift_L s
 sweep   "NPC in reach: Yuki" 60 "z -36300 -33900 a d" "x 34900 36700 s w"
 until_seen "Cutscene start: mafu_interact" 10 z
 expect  "Notice: " 30
-stop    yuki_item 0.4
+stop    yuki_item 0.02 290x18+95+254
 until_seen "Cutscene end: get_item" 20 z
 at equipping the hat and scarf: Start, Cross on Effects, right to the hat and scarf, Cross
 until_seen "Game state: PauseMenu" 10 Return
 until_seen "Pause menu: cursor on Snow spirit" 10 z
 until_seen "Pause menu: cursor on Hat and scarf" 10 d
-stop    effects 0.3 still
+# The menu's text: what the hat and scarf are, and the cursor's row (the
+# rest of the list lets the world show through).
+stop    effects 0.1 440x40+20+5 210x20+245+60
 until_seen "Cutscene start: equip_item" 10 z
 expect  "Cutscene end: equip_item" 20
 at transforming: Circle into the snowman, and Circle back
 until_seen "Cutscene start: transform" 10 c
 expect  "Cutscene end: transform" 30
-stop    snowman 0.4
+# The snowman where the player stood, by the colours of his hat and of his
+# whole: he faces wherever she did at the end of the walk to Yuki.
+stop    snowman 0.2 100x60+190+80% 110x205+180+75%
 until_seen "Cutscene start: transform" 10 c
 expect  "Cutscene end: transform" 30
 at the snow world's door back to the hall: out past the door's walls, left to the door, toward it, Cross
@@ -449,8 +412,9 @@ at the TV: left to it, Cross to switch it on and off until a switch-on shows the
 walk    "reach: TV" 20 d
 press_until "Cutscene start: kalimba_enter" 200 "Cutscene end: turn_tv" z
 expect  "Game state: Kalimba" 30
-# The kalimbas scroll: the picture is shifted by however far they went.
-stop    kalimba 0.6
+# The kalimbas scroll: each row is judged shifted by however far it went
+# (within one kalimba's width); which keys and notes light up varies.
+stop    kalimba 0.2 220x100+130+40~60 220x100+130+220~60 moving
 until_seen "Cutscene start: kalimba_exit" 10 z
 expect  "Cutscene end: turn_tv" 40
 at the bedroom's door into the hall: right, then up to the door, Cross
@@ -462,7 +426,8 @@ expect  "Game state: Gameplay" 30
 at the eggs: L2 lays the hat and scarf's; Start, Cross on Effects, Cross on the snow spirit, L2 lays its egg
 until_seen "Cutscene start: lay_egg" 10 y
 expect  "Cutscene end: lay_egg" 30
-stop    first_egg 0.4
+# The egg at her feet: the hat and scarf's, red and white.
+stop    first_egg 0.15 66x40+208+320
 until_seen "Game state: PauseMenu" 10 Return
 until_seen "Pause menu: cursor on Snow spirit" 10 z
 until_seen "Cutscene start: equip_item" 10 z
@@ -471,10 +436,21 @@ until_seen "Cutscene start: lay_egg" 10 y
 at the final cutscene: both eggs laid, her pose and the last notice, Cross
 expect  "Cutscene start: final_cutscene" 40
 expect  "Notice: " 40
-stop    final_cutscene 0.4
+stop    final_cutscene 0.02 290x18+95+254
 until_seen "Cutscene end: final_cutscene" 30 z
 EOF
 }
+
+[[ -n "${KORUM_UPDATE_REFERENCE:-}" ]] || self_check
+
+private_copy "$EXE" shaders assets data
+# The game's log is kept with the screenshots.
+LOG=$out/game.log
+env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
+pid=$!
+echo "screenshots and the game's log are kept in $out"
+wait_for_window "^Korum Velsa PS$" 60
+started=$SECONDS
 
 while read -r verb args; do
     [[ -z "$verb" || "$verb" == "#"* ]] && continue
@@ -482,6 +458,7 @@ while read -r verb args; do
     if [[ "$verb" == at ]]; then at "$args"; else eval "$verb $args"; fi
     ((SECONDS - t0 > 4)) && echo "   ($((SECONDS - t0)) s: $verb $args)"
 done < <(route)
+[[ -z "${KORUM_UPDATE_REFERENCE:-}" ]] || self_check
 
 alive
 # The game's peak resident memory over the whole route, as the program ran

@@ -5,20 +5,53 @@
 # Cross there (the countdown and the dream on the balcony), the run through
 # the dream hall and the block world's door, and Select in the block world
 # (waking in the real bed and getting up). Keys are typed into the game's
-# window; a screenshot of every stop is kept in the build folder, and each
-# stop must show something other than the one before it.
+# window; each stop waits for what only its screen shows (its reference
+# picture in tests/e2e/reference/title_to_house/, on the part of the picture
+# named in the table below; KORUM_UPDATE_REFERENCE=1 rewrites them), and its
+# picture is kept in the build folder.
 set -uo pipefail
 
 binary_dir=${KORUM_BINARY_DIR:?KORUM_BINARY_DIR is not set}
+source_dir=${KORUM_SOURCE_DIR:-$(cd "$(dirname "$0")/../.." && pwd)}
 out=$binary_dir/e2e/title_to_house
+reference=$source_dir/tests/e2e/reference/title_to_house
 
+. "$(dirname "$0")/lib.bash"
 if [[ "${1:-}" != --under-x ]]; then
     mkdir -p "$out"
     rm -f "$out"/*.png
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --under-x "$@"
+    on_own_display bash "$0" --under-x "$@"
+    exit
 fi
 EXE=$2
-. "$(dirname "$0")/lib.bash"
+
+# What only each awaited screen shows: NAME FRACTION CROP... (see look in
+# lib.bash). Each must reject the others' pictures and a black one.
+screens() {
+    cat <<'EOF'
+house       0.05 480x360+0+0
+pause       0.05 430x85+28+5
+dream       0.05 480x360+0+0
+hall        0.1  480x360+0+0
+blockworld  0.1  480x360+0+0
+awake       0.05 480x360+0+0
+EOF
+}
+# screen NAME [AS]: waits for the window to show the screen AS (NAME unless
+# given), keeping the picture as NAME.
+screen() {
+    local fields
+    # A screen seen again has its reference already.
+    [[ -n "${2:-}" && -n "${KORUM_UPDATE_REFERENCE:-}" ]] && return 0
+    fields=($(screens | awk -v n="${2:-$1}" '$1 == n'))
+    ((${#fields[@]} > 2)) || fail "no screen ${2:-$1} in the table"
+    look "$1" "${fields[0]}" 60 "${fields[@]:1}"
+    (($? != 1)) || fail "$1: the window never showed the screen ${fields[0]}; see $out"
+}
+if [[ -z "${KORUM_UPDATE_REFERENCE:-}" ]]; then
+    screens | while read -r name fraction crops; do echo "$name $reference/$name.png $fraction $crops"; done >"$out/checks.txt"
+    cross_check "$out/checks.txt"
+fi
 
 private_copy "$EXE" shaders assets data
 env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
@@ -32,9 +65,6 @@ same() {
     local ae
     ae=$(compare -metric AE "$out/$1.png" "$out/$2.png" null: 2>&1)
     [[ "${ae%% *}" == 0 ]]
-}
-differs() {
-    ! same "$1" "$2" || fail "$2 looks the same as $1"
 }
 brightness() {
     convert "$out/$1.png" -colorspace Gray -format '%[fx:mean]' info:
@@ -112,40 +142,38 @@ for attempt in 1 2 3; do
     wait_for_line "$LOG" "^Load done" 20 && break
 done
 wait_for_line "$LOG" "^Load done" 1 || fail "the house never loaded"
-sleep 2
-shot house
-differs page3 house
+screen house
 
 # Start in the house opens the pause menu over the darkened world: only the
 # menu halves the picture's brightness (the house itself keeps moving, so a
 # mere change would prove nothing).
 lit=$(brightness house)
 press_until pause "b < 0.75 * $lit" Return
+screen pause
 
 # Start again closes the menu: the house as bright as before.
 press_until house_again "b > 0.85 * $lit" Return
-differs pause house_again
+screen house_again house
 
 # The bed is to the camera's left of where the player wakes: walking that
 # way the player ends at the bedroom's wall beside the bed, and Cross there
-# walks the player to the bed with the camera turning to it.
+# walks the player to the bed with the camera turning to it. Where the walk
+# ends varies, and so does the picture there: that she reached the bed shows
+# in the dream that follows, which Cross starts only there.
 hold 3 a
-shot to_bed
-differs house_again to_bed
 
 # Lying in bed, the countdown, the picture breaking up into blocks, and the
 # dream growing in: the balcony of the dream house under the night sky, far
 # darker than the bedroom. Cross again only if none of it began (once the
 # player walks to the bed, Cross goes unheard until the dream).
 press_until dream "b < 0.3 && b > 0.02" z 30
-differs to_bed dream
+screen dream
 
 # The dream begins on the balcony, the camera looking north. Running north
 # (held long enough for the player to have control on a slow machine)
 # crosses the dream hall to its north wall, at the door back to the bedroom.
 hold 35 shift w
-shot hall
-differs dream hall
+screen hall
 
 # West along the wall to the hall's corner (held long: a loaded machine runs
 # fewer frames a second, and the wall stops the player anyway), then back
@@ -174,9 +202,7 @@ for ((i = 0; i < 600; i++)); do
     sleep 0.1
 done
 (($(count "^Load done") >= 2)) || fail "the block world never loaded"
-sleep 2
-shot blockworld
-differs hall blockworld
+screen blockworld
 
 # Select in the block world once the player has control: the pinch, the
 # picture breaking up, black, and the real bedroom growing in (the house
@@ -188,9 +214,7 @@ for ((i = 0; i < 120; i++)); do
 done
 (($(count "^Load done") >= 3)) || fail "Select in the block world never woke the player"
 shot_until waking "b > 0.3" 120
-sleep 5
-shot awake
-differs blockworld awake
+screen awake
 
 kill -0 "$pid" 2>/dev/null || fail "the game stopped on its own"
 echo "title_to_house: screenshots in $out"

@@ -24,5 +24,5 @@ wait \$pid
 status=\$?
 [ \$status -eq 0 ] || fail "exit status \$status after SIGTERM"
 INNER
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$WORK/inner.sh" || fail "window run failed"
+on_own_display bash "$WORK/inner.sh" || fail "window run failed"
 echo "window_title: ok"

@@ -1,21 +1,27 @@
 // Random play on the real game, headless: thousands of frames of pad input
 // drawn from a fixed seed, weighted toward walking and Cross, with jumps, the
 // pause menu, Select, the debug menu and its level choice mixed in. A run
-// fails on an exception, on memory that keeps growing, or on a soft lock (one
-// state held for a minute of game time while the player is never in control),
-// and names the seed, the frame and the last inputs so that the failure
-// replays exactly: the input is a pure function of the seed.
+// fails on an exception, on memory that keeps growing, or on a soft lock (the
+// player out of control for longer than the game ever takes it away, in
+// whatever states), and names the seed, the frame and the last inputs so that
+// the failure replays exactly: the input is a pure function of the seed. A
+// lock planted on purpose shows that the check can fail.
 //
-// The CI run is short; scripts/soak.sh runs long ones through the same test:
+// The CI run is short, but each seed runs twice the lock bound, so a lock
+// that sets in during its first half is reported; scripts/soak.sh runs long
+// ones through the same test:
 //   KORUM_SOAK_FIRST_SEED   first seed (default 1)
-//   KORUM_SOAK_SEEDS        how many seeds, one test case each (default 3)
-//   KORUM_SOAK_FRAMES       frames per seed (default 3000)
+//   KORUM_SOAK_SEEDS        how many seeds, one test case each (default 2)
+//   KORUM_SOAK_FRAMES       frames per seed (default 4800)
 #include <GameHarness.h>
 
+#include <characters/actions/PlayingActionLists.h>
 #include <game/Game.h>
+#include <game/levels/house/SefaHouseLevelScript.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +38,12 @@
 
 namespace {
 
-constexpr int kFramesPerMinute = 60 * 60;
+// The longest the player is out of control before the run counts as locked:
+// 40 seconds. The game's own longest stretch in 100,000-frame runs of 15
+// seeds is going to bed (the slowed walk to it, the countdown, the capture
+// and the dream's first glide), up to 1,544 frames; a notice, a dialogue box
+// or a dream's bed waiting for Cross counts as control.
+constexpr int kLockFrames = 2400;
 
 int envInt(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -209,12 +220,33 @@ bool playerDrivesState(GameState s) {
            s == GameState::ZiboPrompt || s == GameState::Kalimba;
 }
 
-class GameSoak : public ::testing::TestWithParam<uint32_t> {};
+// In control: in play with the pad (at the house's desk the pad steers the
+// chair, though the game counts that as out of control), in a screen the
+// player leaves with it, or held only until the player presses Cross (a
+// notice, a dialogue box, the bed of a dream).
+bool inControl(Game& game) {
+    const GameState state = game.gameState;
+    if (playerDrivesState(state)) return true;
+    if (game.notification.active || game.dialogueBox.open) return true;
+    if (game.canGetOutOfBed && Game::isActionListPlaying("go_to_bed_cutscene")) return true;
+    if (state != GameState::Gameplay) return false;
+    return game.playerControl || (game.player.atDesk && SefaHouseLevelScript::of(game));
+}
 
-TEST_P(GameSoak, RandomPlayNeverCrashesLeaksOrLocks) {
-    const uint32_t seed = GetParam();
-    const int frames = envInt("KORUM_SOAK_FRAMES", 3000);
+struct SoakRun {
+    // Empty when the run went through.
+    std::string failure;
+    std::string summary;
+    bool reachedGameplay = false;
+    long lateGrowthMiB = 0;
+    int longestWithoutControl = 0;
+};
 
+// Plays `frames` frames of the seed's input. From frame `lockFrom` on (when
+// not negative) control is taken away before every frame, for good: a
+// planted lock.
+SoakRun soak(uint32_t seed, int frames, int lockFrom = -1) {
+    SoakRun run;
     GameHarness harness;
     harness.echo = false;
     Game& game = harness.game();
@@ -225,12 +257,12 @@ TEST_P(GameSoak, RandomPlayNeverCrashesLeaksOrLocks) {
     std::set<std::string> statesSeen;
     std::set<std::string> levelsSeen;
     std::map<std::string, int> framesPerState;
-    long warmMiB = 0, peakMiB = residentMiB(), lateGrowthMiB = 0;
+    long warmMiB = 0, peakMiB = residentMiB();
     int nextSample = 0;
-
-    GameState heldState = game.gameState;
-    int heldSince = 0;
-    bool controlledSinceHeld = false;
+    int lastInControl = 0;
+    // What the current stretch without control went through, and the longest's.
+    std::set<std::string> stretch;
+    std::string longestStretch;
 
     auto context = [&](int frame) {
         std::ostringstream out;
@@ -256,26 +288,38 @@ TEST_P(GameSoak, RandomPlayNeverCrashesLeaksOrLocks) {
         harness.leftStick(g.stickX, g.stickY);
         harness.rightStick(g.rightX, 0);
         for (int i = 0; i < g.frames && frame < frames; ++i, ++frame) {
+            if (lockFrom >= 0 && frame >= lockFrom) {
+                game.playerControl = false;
+                game.player.atDesk = 0;
+            }
             try {
                 harness.step();
             } catch (const std::exception& e) {
-                FAIL() << "exception \"" << e.what() << "\" at " << context(frame);
+                run.failure = "exception \"" + std::string(e.what()) + "\" at " + context(frame);
+                return run;
             }
             const GameState state = game.gameState;
             statesSeen.insert(stateName(state));
             ++framesPerState[stateName(state)];
             if (state == GameState::Gameplay) levelsSeen.insert(levelName(game.level.id));
 
-            const bool inControl = (state == GameState::Gameplay && game.playerControl) || playerDrivesState(state);
-            if (state != heldState) {
-                heldState = state;
-                heldSince = frame;
-                controlledSinceHeld = inControl;
+            if (inControl(game)) {
+                lastInControl = frame;
+                stretch.clear();
+            } else {
+                stretch.insert(stateName(state));
+                for (const auto& entry : playingActionLists) stretch.insert(nameText(entry.first));
             }
-            controlledSinceHeld = controlledSinceHeld || inControl;
-            if (!controlledSinceHeld && frame - heldSince > kFramesPerMinute)
-                FAIL() << "soft lock: " << stateName(state) << " held for a minute without control at "
-                       << context(frame);
+            if (frame - lastInControl > run.longestWithoutControl) {
+                run.longestWithoutControl = frame - lastInControl;
+                longestStretch.clear();
+                for (const std::string& what : stretch) longestStretch += " " + what;
+            }
+            if (frame - lastInControl > kLockFrames) {
+                run.failure = "soft lock: no control for " + std::to_string(frame - lastInControl) + " frames, now " +
+                              stateName(state) + ", at " + context(frame);
+                return run;
+            }
         }
         for (const std::string& b : g.held) harness.release(b);
         if (std::getenv("KORUM_SOAK_TRACE") && g.name == "travel")
@@ -290,7 +334,7 @@ TEST_P(GameSoak, RandomPlayNeverCrashesLeaksOrLocks) {
             const long now = residentMiB();
             peakMiB = std::max(peakMiB, now);
             if (frame < frames / 4) warmMiB = std::max(warmMiB, now);
-            else lateGrowthMiB = std::max(lateGrowthMiB, now - warmMiB);
+            else run.lateGrowthMiB = std::max(run.lateGrowthMiB, now - warmMiB);
         }
     }
 
@@ -299,21 +343,41 @@ TEST_P(GameSoak, RandomPlayNeverCrashesLeaksOrLocks) {
     for (const auto& [name, count] : framesPerState) summary << " " << name << "=" << count;
     summary << "; levels";
     for (const std::string& l : levelsSeen) summary << " " << l;
+    summary << "; longest without control " << run.longestWithoutControl << " frames (" << longestStretch << " )";
     summary << "; peak resident " << peakMiB << " MiB";
-    std::printf("%s\n", summary.str().c_str());
-    RecordProperty("summary", summary.str());
+    run.summary = summary.str();
+    run.reachedGameplay = statesSeen.count("Gameplay") != 0;
+    return run;
+}
 
-    EXPECT_TRUE(statesSeen.count("Gameplay")) << "random play never reached gameplay: " << summary.str();
+class GameSoak : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(GameSoak, RandomPlayNeverCrashesLeaksOrLocks) {
+    const SoakRun run = soak(GetParam(), envInt("KORUM_SOAK_FRAMES", 2 * kLockFrames));
+    if (!run.failure.empty()) FAIL() << run.failure;
+    std::printf("%s\n", run.summary.c_str());
+    RecordProperty("summary", run.summary);
+
+    EXPECT_TRUE(run.reachedGameplay) << "random play never reached gameplay: " << run.summary;
 #ifndef KORUM_TESTS_UNDER_SANITIZERS
     // After the first quarter every level's resources have had their chance to
     // load; what grows past that, beyond allocator slack, is kept for good.
-    EXPECT_LT(lateGrowthMiB, 64) << "memory kept growing: " << summary.str();
+    EXPECT_LT(run.lateGrowthMiB, 64) << "memory kept growing: " << run.summary;
 #endif
+}
+
+// The lock check can fail: control taken away for good partway through the
+// first seed's run is reported once the bound has passed.
+TEST(GameSoakLockCheck, APlantedLockIsReported) {
+    // The seed's player has left the title by then.
+    constexpr int kPlantedAt = 1200;
+    const SoakRun run = soak(1, kPlantedAt + kLockFrames + 300, kPlantedAt);
+    EXPECT_EQ(run.failure.rfind("soft lock: ", 0), 0u) << (run.failure.empty() ? run.summary : run.failure);
 }
 
 std::vector<uint32_t> soakSeeds() {
     const int first = envInt("KORUM_SOAK_FIRST_SEED", 1);
-    const int count = envInt("KORUM_SOAK_SEEDS", 3);
+    const int count = envInt("KORUM_SOAK_SEEDS", 2);
     std::vector<uint32_t> seeds;
     for (int i = 0; i < count; ++i) seeds.push_back(uint32_t(first + i));
     return seeds;

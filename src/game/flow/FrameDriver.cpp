@@ -102,9 +102,16 @@ void Game::runFrame() {
     const bool wasOpen = debugMenu.open;
     processDebugMenuToggle();
     const bool openedThisFrame = debugMenu.open && !wasOpen;
-    if (debugMenu.open) {
-        processDebugMenuInput(openedThisFrame);
-    } else if (gameState != GameState::ZiboGame && Pad::wasButtonPressed(Pad::Select)) {
+    // The debug menu's buttons are the menu's alone: for the rest of the
+    // frame the game, the level script and the free camera see a pad nobody
+    // touches (a Cross that picks a level must not also start a cutscene).
+    struct PadMute {
+        explicit PadMute(bool on) { Pad::muted = on; }
+        ~PadMute() { Pad::muted = false; }
+    };
+    if (debugMenu.open) processDebugMenuInput(openedThisFrame);
+    const PadMute mute(debugMenu.open || debugMenuToggled);
+    if (gameState != GameState::ZiboGame && Pad::wasButtonPressed(Pad::Select)) {
         if (photoMode.active) {
             photoMode.captionShown = !photoMode.captionShown;
         } else if (!gameInitialized) {

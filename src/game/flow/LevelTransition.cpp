@@ -4,10 +4,14 @@
 // player to another spawn.
 #include <game/Game.h>
 
+#include <characters/actions/PlayingActionLists.h>
 #include <engine/core/Random.h>
 #include <engine/view/Fog.h>
+#include <pc/gpu/PsxGpu.h>
 #include <pc/Audio/SoundEffectVoices.h>
 #include <pc/Audio/TrackerMusicPlayer.h>
+
+#include <EASTL/vector.h>
 
 #include <cstdio>
 
@@ -192,10 +196,60 @@ void startLevel(Game& game) {
 }
 }  // namespace
 
+// A level switch that no cutscene asked for (the debug menu's level choice, a
+// level exit, the title's start) ends every cutscene under way: a list of the
+// old level left playing in the new one looks up objects that are gone, and
+// one cut off half-way never gives control back. What the cutscenes take away
+// while they play is given back here.
+void Game::abandonCutscenes(bool leavingLevel) {
+    // Names first: a stop outside the frame's pass erases at once.
+    eastl::vector<StringHash> names;
+    for (const auto& entry : playingActionLists) names.push_back(entry.first);
+    for (const StringHash& name : names) stopActionList(name);
+    if (!leavingLevel && names.empty()) return;
+
+    playerControl = true;
+    collisionEnabled = true;
+    letterboxGrowing = false;
+    dialogueBox.open = false;
+    notification.active = false;
+    itemGetIcon.visible = false;
+    sparkleRing.visible = false;
+    flashLevel = 0;
+    iris.radius = Fixed::fromRaw(kNoIris);
+    iris.wobble = false;
+    capture = CaptureEffect{};
+    psxGpu.syncAfterDraw = false;
+    bedCountdown.active = false;
+    bedCountdown.visible = false;
+    canGetOutOfBed = false;
+    holdingGamepad = false;
+    if (photoMode.active) {
+        photoMode.active = false;
+        freeCameraActive = false;
+    }
+    // In the same place the desk is one the player steers from with the pad;
+    // in another level it is not there. A level's start puts the follow
+    // camera behind her (turned on here, it would follow her through the
+    // fade and the load). Riding the chair and sitting on the floor are
+    // places of her own, which she takes along as the house's start expects.
+    if (!leavingLevel) {
+        followCamera.active = true;
+        return;
+    }
+    player.atDesk = 0;
+    // A cutscene that slowed the walk gives the speed back only at its end.
+    if (!player.seated)
+        player.walkSpeed = playerTransformed ? Fixed::fromRaw(kPlayerWalkSpeed.raw() / 2) : kPlayerWalkSpeed;
+}
+
 void Game::switchLevel(StringHash newLevel, StringHash spawn, bool cutsceneAfterTransition) {
     std::printf("switch level: %s, prevLevel: %s, spawn: %s\n", newLevel.name(), previousLevel.name(),
                 spawn.name());
     abandonInstructionPages();
+    // A switch a list's step asks for belongs to that list, which plays on
+    // in the new level; any other leaves no cutscene of the old one behind.
+    if (!currentActionList) abandonCutscenes(newLevel.hash != level.id.hash);
     if (newLevel.hash == level.id.hash) {
         // A caller that waits for the cutscene state after its switch (an
         // action list) must get it for a switch to this level too.

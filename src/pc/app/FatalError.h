@@ -11,5 +11,6 @@
 bool hasInteractiveDisplay();
 
 // "[ERROR] message" on standard output, and the message in an error box
-// (over `window` when there is one) on an interactive display.
+// (over `window` when there is one) on an interactive display. SIGTERM while
+// the box is open closes it and ends the program with status 1.
 void reportError(const std::string& message, SDL_Window* window);

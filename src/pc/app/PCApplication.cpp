@@ -3,6 +3,7 @@
 #include "FatalError.h"
 #include "Letterbox.h"
 
+#include <pc/gl/DriverHeap.h>
 #include <pc/gl/ShaderProgram.h>
 #include <pc/gpu/DisplayGeometry.h>
 #include <pc/input/BindingsAtStartup.h>
@@ -39,6 +40,7 @@ PCApplication::WindowChoice PCApplication::chooseWindowSize(int desktopWidth) {
 }
 
 PCApplication::PCApplication() {
+    keepDriverHeapAcrossFrames();
     // Log lines should reach a file or pipe as they happen, not at exit.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setWorkingDirectoryToExecutable();
@@ -167,11 +169,16 @@ void PCApplication::tick() {
         }
         checkWindowSize();
         handleDebugKeys();
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL3_NewFrame();
-        ImGui::NewFrame();
+        // The hidden overlay is not built at all: building it took a third
+        // of the game's own time on the main thread.
+        const bool buildOverlay = overlayVisible;
+        if (buildOverlay) {
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplSDL3_NewFrame();
+            ImGui::NewFrame();
+        }
         actionMapping.update(clock.frameTime);
-        drawDebugWindows();
+        if (buildOverlay) drawDebugWindows();
         psxGpu.endFrame();
         const int64_t updateStart = StepClock::nowNanoseconds();
         update();
@@ -179,7 +186,7 @@ void PCApplication::tick() {
         composeFrame();
         frameTimes.updateMs = float(renderStart - updateStart) / 1e6f;
         frameTimes.renderMs = float(StepClock::nowNanoseconds() - renderStart) / 1e6f;
-        ImGui::Render();
+        if (buildOverlay) ImGui::Render();
         clock.consumeStep();
     }
 
@@ -270,11 +277,19 @@ void PCApplication::present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, windowWidth, windowHeight);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    const LetterboxRect r = computeLetterbox(kDisplayWidth, kDisplayHeight, windowWidth, windowHeight, true);
+    const GLint left = GLint(r.x), bottom = GLint(r.y);
+    const GLsizei width = GLsizei(r.width), height = GLsizei(r.height);
+    if (crtEnabled) {
+        // The picture covers its viewport whole; only the bars around it are
+        // cleared.
+        clearOutside(left, bottom, width, height);
+    } else {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     presentState.apply();
     if (crtEnabled) {
-        const LetterboxRect r = computeLetterbox(kDisplayWidth, kDisplayHeight, windowWidth, windowHeight, true);
-        glViewport(GLint(r.x), GLint(r.y), GLsizei(r.width), GLsizei(r.height));
+        glViewport(left, bottom, width, height);
         glUseProgram(crtProgram);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, lowResTarget.colorTexture);
@@ -287,4 +302,24 @@ void PCApplication::present() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     if (overlayVisible) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(window);
+}
+
+void PCApplication::clearOutside(GLint left, GLint bottom, GLsizei width, GLsizei height) {
+    const GLint right = left + width, top = bottom + height;
+    const struct {
+        GLint x, y;
+        GLsizei width, height;
+    } bars[] = {
+        {0, 0, left, windowHeight},
+        {right, 0, windowWidth - right, windowHeight},
+        {left, 0, width, bottom},
+        {left, top, width, windowHeight - top},
+    };
+    glEnable(GL_SCISSOR_TEST);
+    for (const auto& bar : bars) {
+        if (bar.width <= 0 || bar.height <= 0) continue;
+        glScissor(bar.x, bar.y, bar.width, bar.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }

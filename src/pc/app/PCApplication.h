@@ -34,6 +34,8 @@ public:
     void shutdown();
     void composeFrame();
     void present();
+    // Clears the window outside a block (in window pixels, lower-left origin).
+    void clearOutside(GLint left, GLint bottom, GLsizei width, GLsizei height);
     void drawDebugWindows();
     void registerPadActions();
     void setDefaultBindings();

@@ -4,10 +4,11 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
-#include <vector>
 
 std::string CdFileTable::rewriteHostPath(const std::string& path) {
     if (path.size() < 4) return path;
@@ -41,10 +42,19 @@ void CdFileTable::readFile(const char* discName, const ReadCallback& callback) c
     auto it = files.find(discName);
     if (it == files.end())
         throw std::runtime_error(fmt::format("File {} was not registered in cdlayout.json", discName));
-    std::ifstream in(it->second, std::ios::binary);
-    if (!in) throw std::runtime_error(fmt::format("Failed to open file {} -> {} ", discName, it->second));
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    eastl::span<const unsigned char> data = bytes.empty() ? eastl::span<const unsigned char>()
-                                                          : eastl::span<const unsigned char>(bytes.data(), bytes.size());
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(it->second.c_str(), "rb"), std::fclose);
+    struct stat status {};
+    // A folder opens like a file but holds no bytes to read: it is as
+    // missing as a file that is not there.
+    if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
+        throw std::runtime_error(fmt::format("Failed to open file {} -> {} ", discName, it->second));
+    // Sized first and read in one call into storage that is not filled
+    // beforehand: the loader reads every file of a level this way.
+    const size_t size = size_t(status.st_size);
+    std::unique_ptr<unsigned char[]> bytes(size ? new unsigned char[size] : nullptr);
+    if (size && std::fread(bytes.get(), 1, size, file.get()) != size)
+        throw std::runtime_error(fmt::format("Failed to read file {} -> {}", discName, it->second));
+    eastl::span<const unsigned char> data = size ? eastl::span<const unsigned char>(bytes.get(), size)
+                                                 : eastl::span<const unsigned char>();
     callback(std::move(data));
 }

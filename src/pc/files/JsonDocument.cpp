@@ -16,8 +16,10 @@ JsonDocument JsonDocument::load(const std::filesystem::path& path) {
     // is never looked at.
     try {
         in >> doc.rootValue;
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message holds the line and column, not the file.
+    } catch (const std::exception& e) {
+        // The library's message holds the line and column (or the number too
+        // large for a double), and the stream's a read error such as a
+        // folder's; neither names the file.
         throw std::runtime_error(fmt::format("{}: {}", path.string(), e.what()));
     }
     doc.path = path;

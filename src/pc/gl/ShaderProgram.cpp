@@ -4,10 +4,8 @@
 
 #include <fmt/format.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <iomanip>
-#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -33,10 +31,7 @@ std::string shaderSourceForCompiler(const std::filesystem::path& file) {
 GLuint compileShader(const std::filesystem::path& file, GLenum type) {
     if (!std::filesystem::exists(file)) throw std::runtime_error(fmt::format("Shader file {} doesn't exist", file.string()));
     const GLuint shader = glCreateShader(type);
-    if (shader == 0) {
-        std::cerr << "glCreateShader failed" << std::endl;
-        return 0;
-    }
+    if (shader == 0) throw std::runtime_error(fmt::format("glCreateShader failed for {}", file.string()));
     const std::string source = shaderSourceForCompiler(file);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -45,34 +40,40 @@ GLuint compileShader(const std::filesystem::path& file, GLenum type) {
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
         const std::string log = readInfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+        glDeleteShader(shader);
         std::ostringstream quoted;
         quoted << std::quoted(file.string());
-        std::cout << "Failed to compile shader " << quoted.str() << ": " << log << std::endl;
-        return 0;
+        // A damaged shader leaves nothing to draw with: as fatal as a missing one.
+        throw std::runtime_error(fmt::format("Failed to compile shader {}: {}", quoted.str(), log));
     }
     return shader;
 }
 
 GLuint linkProgram(const std::filesystem::path& vertexFile, const std::filesystem::path& fragmentFile) {
     const GLuint vertex = compileShader(vertexFile, GL_VERTEX_SHADER);
-    if (vertex == 0) return 0;
     GLuint fragment = 0;
     if (!fragmentFile.empty()) {
-        fragment = compileShader(fragmentFile, GL_FRAGMENT_SHADER);
-        if (fragment == 0) return 0;
+        try {
+            fragment = compileShader(fragmentFile, GL_FRAGMENT_SHADER);
+        } catch (...) {
+            glDeleteShader(vertex);
+            throw;
+        }
     }
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     if (fragment) glAttachShader(program, fragment);
     glLinkProgram(program);
+    glDeleteShader(vertex);
+    if (fragment) glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
         const std::string log = readInfoLog(program, glGetProgramiv, glGetProgramInfoLog);
-        std::cout << "Shader linking failed: " << log << std::endl;
-        std::exit(1);
+        glDeleteProgram(program);
+        throw std::runtime_error(fmt::format("Failed to link shaders {} and {}: {}", vertexFile.string(),
+                                             fragmentFile.empty() ? std::string("(none)") : fragmentFile.string(),
+                                             log));
     }
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
     return program;
 }

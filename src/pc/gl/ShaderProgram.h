@@ -10,10 +10,10 @@
 // includes resolved.
 std::string shaderSourceForCompiler(const std::filesystem::path& file);
 
-// 0 on a creation or compile failure (reported on standard output); throws
-// when the file does not exist.
+// Throws when the file does not exist, or with the file's name and the
+// compiler's log when it does not compile.
 GLuint compileShader(const std::filesystem::path& file, GLenum type);
 
-// 0 when a shader failed; a link failure ends the process with status 1. An
-// empty fragment path gives a vertex-only program.
+// Throws as compileShader does, or with both names and the linker's log when
+// the shaders do not link. An empty fragment path gives a vertex-only program.
 GLuint linkProgram(const std::filesystem::path& vertexFile, const std::filesystem::path& fragmentFile);

@@ -229,6 +229,7 @@ void PsxGpu::renderFrame() {
     // the binned draws of frame after frame (some 40 MB more at the peak of
     // a playthrough, most of it in the bedtime cutscenes).
     glFlush();
+    vertexBuffer.endFrame();
     ++frameCounter;
 }
 

@@ -14,12 +14,14 @@ class VertexBatch {
 public:
     static constexpr int32_t kCapacity = 60000;
 
-    VertexBatch() : vertices(kCapacity) {}
+    // The storage is reserved, not filled: each vertex is written when its
+    // triangle is kept, and nothing reads past the last one.
+    VertexBatch() { vertices.reserve(kCapacity); }
 
-    int32_t size() const { return count; }
-    bool empty() const { return count == 0; }
+    int32_t size() const { return int32_t(vertices.size()); }
+    bool empty() const { return vertices.empty(); }
     // Room for one more triangle.
-    bool hasRoomForTriangle() const { return count + 3 <= kCapacity; }
+    bool hasRoomForTriangle() const { return size() + 3 <= kCapacity; }
     const GpuVertex* data() const { return vertices.data(); }
     const GpuVertex& operator[](int32_t i) const { return vertices[size_t(i)]; }
 
@@ -40,13 +42,12 @@ public:
     // bounding box within the draw area, empty for an empty batch.
     VramRect covered() const { return cover; }
     void clear() {
-        count = 0;
+        vertices.clear();
         cover = {};
     }
 
 private:
     std::vector<GpuVertex> vertices;
-    int32_t count = 0;
     VramRect cover;
     DrawArea area;
     int32_t offsetX = 0;

@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,41 @@ void readSection(const std::string& prefix, Read&& read) {
     } catch (const std::exception& e) {
         throw std::runtime_error(fmt::format("{}{}", prefix, e.what()));
     }
+}
+
+// A key or button moves a stick at most to its full deflection either way;
+// beyond that two opposite keys held at once can add up to no number at all.
+constexpr float kMaxAxisScale = 1.0f;
+
+float readScale(const JsonValue& element) {
+    float scale = 0.0f;
+    element.getFloat("scale", scale);
+    if (!(scale >= -kMaxAxisScale && scale <= kMaxAxisScale))
+        throw std::runtime_error(fmt::format("{}.scale is {}, outside -{} to {}", element.getPath(), scale,
+                                             kMaxAxisScale, kMaxAxisScale));
+    return scale;
+}
+
+// An action's entries must be a list of names; a bare name is a typing slip
+// that would otherwise be read as a list of one.
+std::vector<std::string> entryNames(const std::string& action, const JsonValue& value) {
+    const nlohmann::json* node = value.getNode();
+    if (!node || !node->is_array())
+        throw std::runtime_error(fmt::format("the action {} ({}) needs a list of names", action, value.getPath()));
+    return value.getStringArray();
+}
+
+// Without Cross and Start nothing can leave the title, so a file that binds
+// neither key nor button to one of them is no use to anybody.
+constexpr const char* kRequiredActions[] = {"Cross", "Start"};
+
+bool bound(const KeyboardInput& keyboard, const GamepadInput& gamepad, size_t action) {
+    const auto keys = keyboard.actionKeys.find(action);
+    if (keys != keyboard.actionKeys.end() && !keys->second.empty()) return true;
+    const auto buttons = gamepad.actionButtons.find(action);
+    if (buttons != gamepad.actionButtons.end() && !buttons->second.empty()) return true;
+    const auto axes = gamepad.actionAxisButtons.find(action);
+    return axes != gamepad.actionAxisButtons.end() && !axes->second.empty();
 }
 
 }  // namespace
@@ -39,6 +75,9 @@ void ActionMapping::loadBindings(const std::filesystem::path& path) {
     readSection(file + ": Loading keyboard mapping: ",
                 [&] { fileKeyboard.loadBindings(root.child("keyboard"), *this); });
     readSection(file + ": Loading gamepad mapping: ", [&] { fileGamepad.loadBindings(root.child("gamepad"), *this); });
+    for (const char* action : kRequiredActions)
+        if (!bound(fileKeyboard, fileGamepad, getActionId(action)))
+            throw std::runtime_error(fmt::format("{}: no key and no button is bound to {}", file, action));
     keyboard.appendBindings(fileKeyboard);
     gamepad.appendBindings(fileGamepad);
 }
@@ -46,16 +85,15 @@ void ActionMapping::loadBindings(const std::filesystem::path& path) {
 void KeyboardInput::loadBindings(const JsonValue& section, ActionMapping& mapping) {
     for (const auto& [name, keysValue] : section.child("action").objectItems()) {
         const size_t action = mapping.getActionId(name);
-        for (const std::string& key : keysValue.getStringArray()) addActionBinding(uint32_t(keyNames.getValue(key)), action);
+        for (const std::string& key : entryNames(name, keysValue)) addActionBinding(uint32_t(keyNames.getValue(key)), action);
     }
 
     if (!section.has("axisButton")) return;
     for (const JsonValue& element : section.child("axisButton").arrayItems()) {
         std::string key, tag;
-        float scale = 0.0f;
         element.getString("key", key);
         element.getString("tag", tag);
-        element.getFloat("scale", scale);
+        const float scale = readScale(element);
         const uint32_t scancode = uint32_t(keyNames.getValue(key));
         addAxisButtonBinding(scancode, mapping.getActionId(tag), scale);
     }
@@ -64,7 +102,7 @@ void KeyboardInput::loadBindings(const JsonValue& section, ActionMapping& mappin
 void GamepadInput::loadBindings(const JsonValue& section, ActionMapping& mapping) {
     for (const auto& [name, entriesValue] : section.child("action").objectItems()) {
         const size_t action = mapping.getActionId(name);
-        for (const std::string& entry : entriesValue.getStringArray()) {
+        for (const std::string& entry : entryNames(name, entriesValue)) {
             // A trailing sign makes the entry an axis direction, whatever precedes it.
             const char last = entry.empty() ? '\0' : entry.back();
             if (last == '+' || last == '-') {
@@ -88,10 +126,9 @@ void GamepadInput::loadBindings(const JsonValue& section, ActionMapping& mapping
     for (const JsonValue& element : section.child("axisButton").arrayItems()) {
         if (!element.has("button")) continue;
         std::string tag, buttonName;
-        float scale = 0.0f;
         element.getString("tag", tag);
         element.getString("button", buttonName);
-        element.getFloat("scale", scale);
+        const float scale = readScale(element);
         const int button = gamepadButtonNames.getValue(buttonName);
         addAxisButtonBinding(button, mapping.getActionId(tag), scale);
     }

@@ -2,9 +2,12 @@
 
 #include "ActionMapping.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 ActionMapping* PadManager::actionMapping = nullptr;
+bool PadManager::muted = false;
 
 namespace {
 
@@ -17,8 +20,12 @@ size_t actionOf(PadManager::Button button) {
 }
 
 PadManager::StickComponent stickComponent(const char* axisAction) {
+    if (PadManager::muted) return {};
     const float value = PadManager::actionMapping->getAxisValue(PadManager::actionMapping->getActionId(axisAction));
-    return PadManager::StickComponent::fromRaw(int(double(value) * 4096.0));
+    // A value that is not a number, or out of the stick's range, would make
+    // the conversion undefined; a deflection is at most full.
+    if (!std::isfinite(value)) return {};
+    return PadManager::StickComponent::fromRaw(int(std::clamp(double(value), -1.0, 1.0) * 4096.0));
 }
 
 PadManager::Stick stick(const char* xAction, const char* yAction) {
@@ -33,13 +40,15 @@ const char* padButtonName(PadManager::Button button) {
     return index >= 0 && index < kButtonCount ? kButtonNames[index] : "???";
 }
 
-bool PadManager::isButtonDown(Button button) { return actionMapping->isActionDown(actionOf(button)); }
+bool PadManager::isButtonDown(Button button) { return !muted && actionMapping->isActionDown(actionOf(button)); }
 
-bool PadManager::isButtonHeld(Button button) { return actionMapping->isActionHeld(actionOf(button)); }
+bool PadManager::isButtonHeld(Button button) { return !muted && actionMapping->isActionHeld(actionOf(button)); }
 
-bool PadManager::wasButtonReleased(Button button) { return actionMapping->wasActionReleased(actionOf(button)); }
+bool PadManager::wasButtonReleased(Button button) {
+    return !muted && actionMapping->wasActionReleased(actionOf(button));
+}
 
-bool PadManager::wasButtonPressed(Button button) { return actionMapping->wasActionPressed(actionOf(button)); }
+bool PadManager::wasButtonPressed(Button button) { return !muted && actionMapping->wasActionPressed(actionOf(button)); }
 
 PadManager::Stick PadManager::getLeftStick() { return stick("LeftStickX", "LeftStickY"); }
 

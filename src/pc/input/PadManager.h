@@ -1,6 +1,6 @@
 // The game's only way to the pad: the console pad's sixteen buttons and two
-// analogue sticks, answered from the named actions. It holds no state; the
-// queries read the mapping the game publishes at preparation.
+// analogue sticks, answered from the named actions. The queries read the
+// mapping the game publishes at preparation.
 #pragma once
 
 #include <pc/math/FixedPoint.h>
@@ -37,6 +37,9 @@ public:
 
     // Null until the game's preparation sets it; no query may run before.
     static ActionMapping* actionMapping;
+    // While set, every query answers as for a pad nobody touches: a screen
+    // that has taken the pad (the debug menu) keeps it from the game below.
+    static bool muted;
 
     static bool isButtonDown(Button button);
     static bool isButtonHeld(Button button);

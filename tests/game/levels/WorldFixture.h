@@ -101,6 +101,21 @@ protected:
         EXPECT_EQ(game().player.position.z, spawn->position.z);
     }
 
+    // Steps through a refusal list named "notification" until its notice
+    // shows: whether the player made the refusing gesture on the way.
+    bool gesturedUntilTheNotice() {
+        bool gestured = false;
+        harness.stepUntil(
+            [&] {
+                const Animation* clip = game().player.animator.current;
+                gestured = gestured || (clip && clip->name == StringHash("RefuseToLeave"));
+                return game().notification.active || !Game::isActionListPlaying("notification");
+            },
+            600);
+        return gestured;
+    }
+    std::string noticeText() { return std::string(game().notification.text.c_str()); }
+
     // A refusal list named "notification" hands over to the notice from its
     // own last step; Cross then dismisses the notice and gives control back.
     void expectTheNoticeTakesOverAndCrossDismissesIt() {

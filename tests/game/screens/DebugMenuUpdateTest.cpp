@@ -1,15 +1,38 @@
 // The debug menu on the real game: opened with its button combination, a
 // scripted walk of the cursor over its pages and toggles, and its dumps as
-// they reach standard output; and the picture of its main page.
+// they reach standard output; the picture of its main page; and a level
+// chosen in it in the middle of a cutscene: the old level's lists end with
+// it, and the player arrives in control in the new level (standing, or
+// riding the chair she rode), whatever was under way (the chair ride, the
+// bedtime capture, a door, the desk). While the menu is open its buttons reach neither the game nor the
+// level script.
 #include <GameHarness.h>
 
+#include <characters/actions/PlayingActionLists.h>
 #include <engine/view/Fog.h>
+#include <game/levels/house/SefaHouseLevelScript.h>
+#include <pc/gpu/PsxGpu.h>
 
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <functional>
 #include <string>
 
 namespace {
+
+// The chord a player opens the menu with once gameplay is initialised:
+// L2 and Square held, then Triangle.
+void holdDebugMenuChord(GameHarness& harness) {
+    harness.hold("L2");
+    harness.hold("Square");
+    harness.step();
+    harness.press("Triangle");
+    harness.step();
+    harness.release("Square");
+    harness.release("L2");
+    harness.step();
+}
 
 class DebugMenuGameTest : public ::testing::Test {
 protected:
@@ -22,17 +45,7 @@ protected:
     void TearDown() override { fogEnabled = fogBefore; }
     Game& game() { return harness.game(); }
     DebugMenu& menu() { return harness.game().debugMenu; }
-    // Once gameplay is initialised the combination needs L2 held.
-    void open() {
-        harness.hold("L2");
-        harness.hold("Square");
-        harness.step();
-        harness.press("Triangle");
-        harness.step();
-        harness.release("Square");
-        harness.release("L2");
-        harness.step();
-    }
+    void open() { holdDebugMenuChord(harness); }
     void tap(const char* button, int times = 1) {
         for (int i = 0; i < times; ++i) {
             harness.press(button);
@@ -178,3 +191,128 @@ TEST_F(DebugMenuGameTest, ChoosingALevelSwitchesToItsDefaultSpawnAndCloses) {
     EXPECT_EQ(game().pendingSpawn, StringHash("NextLevelDefaultSpawn"));
 }
 
+namespace {
+
+class DebugMenuMidCutsceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(harness.startInLevel("korum"));
+        harness.step(5);
+        house = SefaHouseLevelScript::of(game());
+        ASSERT_NE(house, nullptr);
+    }
+    Game& game() { return harness.game(); }
+    bool stepUntil(const std::function<bool()>& done, int limit = 900) { return harness.stepUntil(done, limit); }
+    void tap(const char* button) {
+        harness.press(button);
+        harness.step(2);
+    }
+    void openMenu() { holdDebugMenuChord(harness); }
+    // Opens the menu, goes to its level page and picks the level by name.
+    void chooseLevel(const char* file) {
+        openMenu();
+        ASSERT_TRUE(game().debugMenu.open);
+        tap("Down");
+        tap("Down");
+        tap("Cross");
+        ASSERT_EQ(game().debugMenu.page, DebugMenu::LevelSelect);
+        int32_t line = 0;
+        for (const auto& entry : game().levelFileNames) {
+            if (entry.second == file) break;
+            ++line;
+        }
+        while (game().debugMenu.cursor != line) tap("Down");
+        harness.press("Cross");
+        harness.step();
+        ASSERT_FALSE(game().debugMenu.open);
+    }
+    // Chooses the level in the menu and plays on there: the player must
+    // arrive in control, with nothing of the old level left.
+    void chooseLevelAndPlay(const char* level) {
+        try {
+            chooseLevel((std::string(level) + ".lvl").c_str());
+            ASSERT_TRUE(stepUntil([&] {
+                return game().gameState == GameState::Gameplay && game().level.id == StringHash(level);
+            })) << "never arrived";
+            // Long enough for a list left behind to reach its end.
+            harness.step(600);
+        } catch (const std::exception& e) {
+            FAIL() << "exception: " << e.what();
+        }
+        EXPECT_EQ(game().gameState, GameState::Gameplay);
+        EXPECT_TRUE(playingActionLists.empty()) << "a list of the old level plays on";
+        EXPECT_TRUE(game().playerControl);
+        EXPECT_FALSE(game().player.atDesk);
+        EXPECT_TRUE(game().collisionEnabled);
+        EXPECT_TRUE(game().followCamera.active);
+        EXPECT_FALSE(game().psxGpu.syncAfterDraw);
+        if (!game().player.seated) EXPECT_EQ(game().player.walkSpeed.raw(), Game::kPlayerWalkSpeed.raw());
+        // And the pad moves her.
+        const psyqo::Vec3 before = game().player.position;
+        harness.leftStick(0, -4096);
+        harness.step(30);
+        harness.leftStick(0, 0);
+        EXPECT_FALSE(game().player.position == before) << "the player does not walk";
+    }
+    void sitAtDesk() {
+        house->playSitAtChairCutscene();
+        ASSERT_TRUE(stepUntil([&] { return playingActionLists.empty(); }));
+        ASSERT_TRUE(game().player.atDesk);
+    }
+
+    GameHarness harness;
+    SefaHouseLevelScript* house = nullptr;
+};
+
+TEST_F(DebugMenuMidCutsceneTest, TheDreamsChairRide) {
+    game().isDreaming = true;
+    sitAtDesk();
+    house->playChairEffectCutscene();
+    harness.step(30);
+    ASSERT_TRUE(Game::isActionListPlaying("chair_effect"));
+    ASSERT_TRUE(game().player.seated);
+    chooseLevelAndPlay("korum_sw");
+    EXPECT_TRUE(game().player.seated) << "she rides on, as a level's start allows";
+}
+
+TEST_F(DebugMenuMidCutsceneTest, TheBedtimeCapture) {
+    game().playGoToBedCutscene();
+    ASSERT_TRUE(stepUntil([&] { return game().gameState == GameState::CaptureEffect; }, 1500));
+    harness.step(3);
+    chooseLevelAndPlay("korum_bw");
+}
+
+TEST_F(DebugMenuMidCutsceneTest, ADoorsCutscene) {
+    // Facing the way the door opens.
+    game().player.yaw = 1024;
+    game().playTeleportToWorldCutscene("BlockWorldDoor", "BlockWorldDoorRot", "korum_bw", "korum", false);
+    harness.step(20);
+    ASSERT_FALSE(playingActionLists.empty());
+    chooseLevelAndPlay("korum_sw");
+}
+
+TEST_F(DebugMenuMidCutsceneTest, SteeringAtTheDeskWithNoListPlaying) {
+    sitAtDesk();
+    harness.step(5);
+    chooseLevelAndPlay("korum_bw");
+}
+
+TEST_F(DebugMenuMidCutsceneTest, WhileTheMenuIsOpenItsButtonsDoNotSteerTheDeskChair) {
+    Game& g = game();
+    g.isDreaming = true;
+    sitAtDesk();
+    // Turned to face the desk: a Cross reaching the script would start the ride.
+    g.player.yaw = 0;
+    const int32_t yaw = g.player.yaw;
+    openMenu();
+    ASSERT_TRUE(g.debugMenu.open);
+    harness.hold("Left");
+    harness.step(20);
+    harness.release("Left");
+    tap("Cross");
+    EXPECT_EQ(g.player.yaw, yaw) << "the menu's buttons turned the chair";
+    EXPECT_FALSE(Game::isActionListPlaying("chair_effect")) << "the menu's Cross started the ride";
+    EXPECT_TRUE(g.player.atDesk);
+}
+
+}  // namespace

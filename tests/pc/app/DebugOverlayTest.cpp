@@ -63,13 +63,20 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
 
     stepOverlayApp(app);
     EXPECT_FALSE(app.overlayVisible);
-    // Hidden, both windows are still built every step.
-    EXPECT_TRUE(builtThisFrame("Debug"));
-    EXPECT_TRUE(builtThisFrame("GTE"));
+    // Hidden, the overlay costs nothing: no ImGui frame is begun, nor either
+    // window built.
+    const int framesWhileHidden = ImGui::GetFrameCount();
+    stepOverlayApp(app);
+    EXPECT_EQ(ImGui::GetFrameCount(), framesWhileHidden);
+    EXPECT_FALSE(builtThisFrame("Debug"));
+    EXPECT_FALSE(builtThisFrame("GTE"));
 
     pressKey(SDL_SCANCODE_F6, true);
     stepOverlayApp(app);
     EXPECT_TRUE(app.overlayVisible);
+    // ImGui sizes a window in the first frame that builds it and draws it
+    // from the next.
+    stepOverlayApp(app);
     const std::set<std::string> shown = drawnWindows();
     EXPECT_TRUE(shown.count("Debug")) << "Debug window not drawn";
     EXPECT_TRUE(shown.count("GTE")) << "GTE window not drawn";
@@ -97,6 +104,9 @@ TEST(DebugOverlay, F6ShowsTheDebugAndGteWindows) {
     pressKey(SDL_SCANCODE_F6, true);
     stepOverlayApp(app);
     EXPECT_FALSE(app.overlayVisible);
+    const int framesAfterHiding = ImGui::GetFrameCount();
+    stepOverlayApp(app);
+    EXPECT_EQ(ImGui::GetFrameCount(), framesAfterHiding) << "the overlay was built again while hidden";
 
     app.shutdown();
 }

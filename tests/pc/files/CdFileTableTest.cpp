@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace {
 
@@ -45,21 +47,27 @@ TEST(CdFileTable, LayoutErrors) {
     const auto dir = makeTempDir("cd-layout-errors");
     struct Case {
         const char* what;
-        const char* text;  // null: the file does not exist
-        std::string error;
+        const char* text;  // null: the file does not exist; "/": a folder there
+        std::string error;  // the error's start
     } cases[] = {
         {"missing file", nullptr, "failed to open " + (dir / "missing.json").string()},
         {"no files member", R"({"other": []})", (dir / "nofiles.json").string() + " doesn't have a key files"},
         {"entry without path", R"({"files": [{"name": "a"}, {"name": "b", "path": "p"}, {"name": "c"}]})",
          "can't get field 'path' from '" + (dir / "nopath.json").string() +
              ".files[0]': the key doesn't exist and no default value was provided"},
+        // The library's own message names neither of these files.
+        {"number too large", R"({"size": 1e999, "files": []})",
+         (dir / "overflow.json").string() + ": [json.exception.out_of_range.406] number overflow parsing '1e999'"},
+        {"a folder", "/", (dir / "folder.json").string() + ": "},
     };
-    const char* names[] = {"missing.json", "nofiles.json", "nopath.json"};
+    const char* names[] = {"missing.json", "nofiles.json", "nopath.json", "overflow.json", "folder.json"};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto path = dir / names[i];
-        if (cases[i].text) writeHostFile(path, cases[i].text);
+        if (cases[i].text && std::string(cases[i].text) == "/") std::filesystem::create_directories(path);
+        else if (cases[i].text) writeHostFile(path, cases[i].text);
         CdFileTable table;
-        EXPECT_EQ(errorOf([&] { table.loadLayout(path); }), cases[i].error) << cases[i].what;
+        const std::string error = errorOf([&] { table.loadLayout(path); });
+        EXPECT_EQ(error.substr(0, cases[i].error.size()), cases[i].error) << cases[i].what << ": " << error;
     }
 }
 
@@ -99,6 +107,42 @@ TEST(CdFileTable, ReadFileHandsOverAllBytesOrFailsNamingTheFile) {
               "Failed to open file sounds/a.vag -> " + (dir / "data/a.wav").string() + " ");
     EXPECT_THROW(table.hostPath("nope"), std::out_of_range);
     EXPECT_EQ(errorOf([&] { table.hostPath("nope"); }), "File nope was not registered in cdlayout.json");
+}
+
+TEST(CdFileTable, ReadFileHandsOverEveryByteOfFilesOfAnySize) {
+    const auto dir = makeTempDir("cd-sizes");
+    const size_t sizes[] = {1, 4095, 4097, (1u << 20) + 3};
+    std::string entries;
+    for (size_t size : sizes) {
+        std::string text(size, '\0');
+        for (size_t i = 0; i < size; ++i) text[i] = char((i * 7 + size) & 0xFF);
+        const std::string name = "f" + std::to_string(size);
+        writeHostFile(dir / name, text);
+        entries += (entries.empty() ? "" : ",") + std::string("{\"name\": \"") + name + "\", \"path\": \"" +
+                   (dir / name).string() + "\"}";
+    }
+    CdFileTable table;
+    table.loadLayout(writeHostFile(dir / "layout.json", "{\"files\": [" + entries + "]}"));
+    for (size_t size : sizes) {
+        std::string got;
+        table.readFile(("f" + std::to_string(size)).c_str(),
+                       [&](eastl::span<const unsigned char>&& bytes) { got.assign(bytes.begin(), bytes.end()); });
+        ASSERT_EQ(got.size(), size);
+        size_t wrong = 0;
+        for (size_t i = 0; i < size; ++i) wrong += got[i] != char((i * 7 + size) & 0xFF);
+        EXPECT_EQ(wrong, 0u) << size << " bytes";
+    }
+}
+
+TEST(CdFileTable, AFolderWhereAFileIsListedFailsToOpenInsteadOfReadingAsEmpty) {
+    const auto dir = makeTempDir("cd-folder");
+    std::filesystem::create_directories(dir / "data/level.lvl");
+    CdFileTable table;
+    table.loadLayout(writeHostFile(dir / "layout.json", "{\"files\": [{\"name\": \"level.lvl\", \"path\": \"" +
+                                                            (dir / "data/level.lvl").string() + "\"}]}"));
+    auto ignore = [](eastl::span<const unsigned char>&&) { FAIL() << "callback must not run"; };
+    EXPECT_EQ(errorOf([&] { table.readFile("level.lvl", ignore); }),
+              "Failed to open file level.lvl -> " + (dir / "data/level.lvl").string() + " ");
 }
 
 TEST(CdFileTable, NestedReadsKeepOuterBytesAlive) {

@@ -79,11 +79,11 @@ TEST(PixelImage, HdrImageLoadsAsFloats) {
 static_assert(!std::is_copy_constructible_v<PixelImage>);
 static_assert(!std::is_copy_assignable_v<PixelImage>);
 
-// An HDR image has no packed pixels, yet its float pixels are released with it.
+// An HDR image has no packed pixels, yet its float pixels are released with
+// it. Not under the sanitizers: the heap counters are the sanitizer's own
+// there (and its leak check sees the same).
+#if !defined(KORUM_TESTS_UNDER_SANITIZERS)
 TEST(PixelImage, HdrImagesReleaseTheirPixels) {
-#if defined(KORUM_TESTS_UNDER_SANITIZERS)
-    GTEST_SKIP() << "the heap counters are the sanitizer's own here";
-#else
     const auto dir = makeTempDir("pixel-image-hdr-release");
     const auto path = dir / "wide.hdr";
     constexpr int kWidth = 256, kHeight = 256;  // 1 MiB of float pixels per image
@@ -99,5 +99,5 @@ TEST(PixelImage, HdrImagesReleaseTheirPixels) {
         ASSERT_NE(image.hdrPixels, nullptr);
     }
     EXPECT_LT(heapInUse(), before + size_t(kWidth) * kHeight * 4 * sizeof(float));
-#endif
 }
+#endif

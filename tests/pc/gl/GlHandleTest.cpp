@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -45,8 +46,15 @@ TEST(GlHandle, ANameOfAContextNoLongerCurrentIsLeftAlone) {
     GlTexture fromFirst = boundTexture();
     GlTestContext second;  // now current
     ASSERT_TRUE(second.ok()) << second.error();
+    // Each context hands out names of its own: the second's run up to the
+    // number the first gave.
+    std::vector<GlTexture> passed;
     GlTexture fromSecond = boundTexture();
-    if (fromSecond.get() != fromFirst.get()) GTEST_SKIP() << "the two contexts gave different numbers";
+    while (fromSecond.get() < fromFirst.get() && passed.size() < 64) {
+        passed.push_back(std::move(fromSecond));
+        fromSecond = boundTexture();
+    }
+    ASSERT_EQ(fromSecond.get(), fromFirst.get()) << "the second context gave no texture of the first's number";
     fromFirst.reset();
     EXPECT_TRUE(glIsTexture(fromSecond)) << "the second context's texture of the same number was deleted";
 }

@@ -59,15 +59,36 @@ TEST(ShaderProgram, ProjectShadersCompileAndLink) {
     EXPECT_NE(linkProgram(shaders / "fullscreen_tri.vert", ""), 0u);
 }
 
-TEST(ShaderProgram, MissingFileThrowsAndCompileErrorGivesZero) {
+TEST(ShaderProgram, MissingOrDamagedShadersThrowNamingTheFileAndTheLog) {
     GlTestContext gl;
     ASSERT_TRUE(gl.ok()) << gl.error();
     const auto dir = makeTempDir("shader-bad");
+    const auto shaders = sourceDir() / "shaders";
     EXPECT_EQ(errorOf([&] { compileShader(dir / "none.vert", GL_VERTEX_SHADER); }),
               "Shader file " + (dir / "none.vert").string() + " doesn't exist");
-    writeFile(dir / "bad.frag", "void main() { this is not glsl }\n");
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(compileShader(dir / "bad.frag", GL_FRAGMENT_SHADER), 0u);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.rfind("Failed to compile shader \"" + (dir / "bad.frag").string() + "\": ", 0), 0u) << out;
+
+    std::ifstream whole(shaders / "postfx.frag");
+    const std::string good((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    ASSERT_GT(good.size(), 40u);
+    struct Case {
+        const char* what;
+        std::string text;
+        // The start of the error; the rest is the driver's own log.
+        const char* error;
+    } cases[] = {
+        {"not GLSL", "void main() { this is not glsl }\n", "Failed to compile shader \""},
+        {"cut half-way", good.substr(0, good.size() / 2), "Failed to compile shader \""},
+        {"empty", "", "Failed to compile shader \""},
+        // Compiles alone, but a program needs a main.
+        {"without main", "float unused() { return 1.0; }\n", "Failed to link shaders "},
+    };
+    for (const Case& c : cases) {
+        const auto file = dir / (std::string(c.what) + ".frag");
+        writeFile(file, c.text);
+        const std::string error = errorOf([&] { linkProgram(shaders / "fullscreen_tri.vert", file); });
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << c.what << ": " << error;
+        // Something of the log follows the name.
+        EXPECT_GT(error.size(), error.find(file.string()) + file.string().size() + 3) << c.what << ": " << error;
+    }
 }

@@ -9,7 +9,27 @@ using namespace gputest;
 
 namespace {
 
-using PsxGpuDraw = PsxGpuFixture;
+class PsxGpuDraw : public PsxGpuFixture {
+protected:
+    // Draws frame `f`: one-pixel sprites in colours of the frame's own, so a
+    // batch drawn from a stale or misplaced stretch of the vertex buffer
+    // shows. Returns how many pixels of the 400x250 block are wrong.
+    int wrongPixelsOfSpriteFrame(int f, int sprites) {
+        auto colourOf = [f](int i) {
+            return rgb(uint32_t(8 * (1 + (i + 7 * f) % 31)), uint32_t(8 * (i / 31 % 32)), uint32_t(8 * (2 + f % 30)));
+        };
+        std::vector<std::vector<uint32_t>> packets{{0x02000000, xy(0, 0), xy(400, 250)}};
+        for (int i = 0; i < sprites; ++i) packets.push_back({0x68000000 | colourOf(i), xy(i % 400, i / 400)});
+        frameInVram(packets);
+        const std::vector<uint16_t> pixels = read(gpu.bufferIndex, 0, 0, 400, 250);
+        int wrong = 0;
+        for (int i = 0; i < 400 * 250; ++i) {
+            const uint32_t c = i < sprites ? colourOf(i) : 0;
+            wrong += pixels[size_t(i)] != px(int(c & 0xFF) >> 3, int((c >> 8) & 0xFF) >> 3, int(c >> 16) >> 3);
+        }
+        return wrong;
+    }
+};
 
 struct Probe {
     int x, y;
@@ -233,34 +253,47 @@ TEST_F(PsxGpuDraw, AFrameOfMoreGeometryThanOneBatchDrawsItAll) {
 }
 
 TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFrame) {
-    // Each frame paints one-pixel sprites in colours of its own, so a batch
-    // drawn from a stale or misplaced stretch of the vertex buffer shows.
-    // 100,000 sprites are 600,000 vertices, more than the ring holds: a frame
-    // laps it within itself, and the small frame between two large ones
-    // leaves the ring part full when the next large one starts.
+    // 100,000 sprites are 600,000 vertices, more than the ring holds at
+    // first: the first frame laps it within itself, waiting on its own
+    // draws, and the ring grows for the frames after it; the small frame
+    // between two large ones leaves the ring part full when the next large
+    // one starts.
     const int frames[] = {100000, 100000, 2000, 100000, 100000};
     ASSERT_LT(gpu.vertexStream().capacity(), 6 * frames[0]);
+    int64_t ownWaitsOfTheFirstFrame = 0;
     for (int f = 0; f < int(std::size(frames)); ++f) {
-        const int sprites = frames[f];
-        auto colourOf = [f](int i) {
-            return rgb(uint32_t(8 * (1 + (i + 7 * f) % 31)), uint32_t(8 * (i / 31 % 32)), uint32_t(8 * (2 + f)));
-        };
-        std::vector<std::vector<uint32_t>> packets{{0x02000000, xy(0, 0), xy(400, 250)}};
-        for (int i = 0; i < sprites; ++i) packets.push_back({0x68000000 | colourOf(i), xy(i % 400, i / 400)});
-        frameInVram(packets);
-        const std::vector<uint16_t> pixels = read(gpu.bufferIndex, 0, 0, 400, 250);
-        int wrong = 0;
-        for (int i = 0; i < 400 * 250; ++i) {
-            const uint32_t c = i < sprites ? colourOf(i) : 0;
-            wrong += pixels[size_t(i)] != px(int(c & 0xFF) >> 3, int((c >> 8) & 0xFF) >> 3, int(c >> 16) >> 3);
-        }
-        EXPECT_EQ(wrong, 0) << "frame " << f << " of " << sprites << " sprites";
+        EXPECT_EQ(wrongPixelsOfSpriteFrame(f, frames[f]), 0) << "frame " << f << " of " << frames[f] << " sprites";
+        if (f == 0) ownWaitsOfTheFirstFrame = gpu.vertexStream().waitsOnOwnFrame();
     }
     EXPECT_GE(gpu.vertexStream().laps(), 4);
-    // The storage is the one the GPU started with: a software GL zeroes
-    // every fresh storage, which made a frame larger than the ones before it
-    // (a switch into a larger level) stall for a hundred milliseconds.
-    EXPECT_EQ(gpu.vertexStream().storageAllocations(), 1);
+    EXPECT_GT(ownWaitsOfTheFirstFrame, 0);
+    EXPECT_EQ(gpu.vertexStream().waitsOnOwnFrame(), ownWaitsOfTheFirstFrame)
+        << "a frame waited on its own draws in the grown ring";
+    // The storage the GPU started with, and one growth: a software GL
+    // zeroes every fresh storage, which made a frame larger than the ones
+    // before it (a switch into a larger level) stall for a hundred
+    // milliseconds when it was taken again and again.
+    EXPECT_EQ(gpu.vertexStream().storageAllocations(), 2);
+}
+
+TEST_F(PsxGpuDraw, TheVertexRingGrowsOnlyForAFrameTakingMoreThanHalfOfIt) {
+    // 15,000 sprites are 90,000 vertices, more than half the first ring;
+    // 2,000 are 12,000. Each frame's wraps wait only on the frames before.
+    const int ring = StreamedVertexBuffer::kInitialCapacity;
+    const struct {
+        int sprites;
+        int capacityAfter;
+    } frames[] = {{2000, ring},     {2000, ring},     {15000, 2 * ring}, {15000, 2 * ring},
+                  {15000, 2 * ring}, {15000, 2 * ring}, {2000, 2 * ring}};
+    ASSERT_GT(6 * 15000, ring / 2);
+    ASSERT_EQ(gpu.vertexStream().capacity(), ring);
+    for (int f = 0; f < int(std::size(frames)); ++f) {
+        EXPECT_EQ(wrongPixelsOfSpriteFrame(f, frames[f].sprites), 0) << "frame " << f;
+        EXPECT_EQ(gpu.vertexStream().capacity(), frames[f].capacityAfter) << "after frame " << f;
+    }
+    EXPECT_GE(gpu.vertexStream().laps(), 1);
+    EXPECT_EQ(gpu.vertexStream().waitsOnOwnFrame(), 0);
+    EXPECT_EQ(gpu.vertexStream().storageAllocations(), 2);
 }
 
 TEST_F(PsxGpuDraw, WithoutSubmittedDrawsPacketsAreStillDecodedButPaintNothing) {

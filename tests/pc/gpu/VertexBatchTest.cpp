@@ -1,6 +1,12 @@
 #include <pc/gpu/VertexBatch.h>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -10,6 +16,14 @@ GpuVertex at(int x, int y, uint16_t mode = 0x8000) {
     v.y = y;
     v.mode = mode;
     return v;
+}
+
+// Bytes of the process's memory resident in RAM.
+long residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 }  // namespace
@@ -79,4 +93,21 @@ TEST(VertexBatch, TheCoveredBlockIsTheKeptTrianglesBoxWithinTheDrawAreaUntilClea
     EXPECT_EQ(batch.covered(), (VramRect{0, 16, 111, 240}));
     batch.clear();
     EXPECT_TRUE(batch.covered().empty());
+}
+
+TEST(VertexBatch, AnEmptyBatchLeavesItsStorageUntouched) {
+    // Filling the storage at construction cost start-up 2 MB of page faults
+    // per batch for vertices that are written before they are read.
+    constexpr int kBatches = 16;
+    const long reserved = long(kBatches) * VertexBatch::kCapacity * long(sizeof(GpuVertex));
+    const long before = residentBytes();
+    std::vector<std::unique_ptr<VertexBatch>> batches;
+    for (int i = 0; i < kBatches; ++i) batches.push_back(std::make_unique<VertexBatch>());
+    EXPECT_LT(residentBytes() - before, reserved / 4);
+    // Still whole: a kept triangle reads back as written.
+    batches.back()->setClip({0, 0, 1023, 511}, 0, 0);
+    batches.back()->pushTriangle(at(3, 4), at(5, 4), at(3, 6), 0.75f);
+    ASSERT_EQ(batches.back()->size(), 3);
+    EXPECT_EQ((*batches.back())[2].y, 6);
+    EXPECT_EQ((*batches.back())[2].depth, 0.75f);
 }

@@ -104,6 +104,33 @@ TEST_F(BindingsFileFixture, ErrorsNameThePlaceAndLeaveNoBindingBehind) {
          "{" + kKeyboardOk +
              R"(, "gamepad": {"action": {}, "axis": [], "axisButton": [{"button": "MISC1", "tag": "LeftStickX", "scale": 1}]}})",
          "{path}: Loading gamepad mapping: value not found for string \"MISC1\""},
+        // Two opposite keys of huge scales would add up to no number.
+        {"huge key scale",
+         R"({"keyboard": {"action": {}, "axisButton": [{"key": "A", "tag": "LeftStickX", "scale": 1e300}]}, )" +
+             kGamepadOk + "}",
+         "{path}: Loading keyboard mapping: {path}.keyboard.axisButton[0].scale is inf, outside -1 to 1"},
+        {"key scale past a full deflection",
+         R"({"keyboard": {"action": {}, "axisButton": [{"key": "A", "tag": "LeftStickX", "scale": -1.5}]}, )" +
+             kGamepadOk + "}",
+         "{path}: Loading keyboard mapping: {path}.keyboard.axisButton[0].scale is -1.5, outside -1 to 1"},
+        {"gamepad button scale past a full deflection",
+         "{" + kKeyboardOk +
+             R"(, "gamepad": {"action": {}, "axis": [], "axisButton": [{"button": "NORTH", "tag": "LeftStickX", "scale": 2}]}})",
+         "{path}: Loading gamepad mapping: {path}.gamepad.axisButton[0].scale is 2, outside -1 to 1"},
+        {"key given as a bare name", R"({"keyboard": {"action": {"Cross": "Z"}}, )" + kGamepadOk + "}",
+         "{path}: Loading keyboard mapping: the action Cross ({path}.keyboard.action.Cross) needs a list of names"},
+        {"button given as a bare name", "{" + kKeyboardOk + R"(, "gamepad": {"action": {"Start": "START"}, "axis": []}})",
+         "{path}: Loading gamepad mapping: the action Start ({path}.gamepad.action.Start) needs a list of names"},
+        {"keys given as an object", R"({"keyboard": {"action": {"Cross": {"a": "Z"}}}, )" + kGamepadOk + "}",
+         "{path}: Loading keyboard mapping: the action Cross ({path}.keyboard.action.Cross) needs a list of names"},
+        // Nothing could leave the title.
+        {"every table empty", "{" + kKeyboardOk + ", " + kGamepadOk + "}",
+         "{path}: no key and no button is bound to Cross"},
+        {"Start with an empty list",
+         R"({"keyboard": {"action": {"Cross": ["Z"], "Start": []}}, )" + kGamepadOk + "}",
+         "{path}: no key and no button is bound to Start"},
+        {"Cross only as a stick's axis", R"({"keyboard": {"action": {"Start": ["RETURN"]}, "axisButton": [{"key": "Z", "tag": "LeftStickX", "scale": 1}]}, )" + kGamepadOk + "}",
+         "{path}: no key and no button is bound to Cross"},
     };
     for (const Case& c : cases) {
         ActionMapping fresh;
@@ -138,7 +165,7 @@ TEST_F(BindingsFileFixture, EntriesAddWhatTheyName) {
     write(R"({
         "comment": "unknown keys are ignored",
         "keyboard": {
-            "action": {"Cross": ["Z", "Z"], "Circle": ["Z"], "LeftStickX": ["KP_5"]},
+            "action": {"Cross": ["Z", "Z"], "Circle": ["Z"], "LeftStickX": ["KP_5"], "Start": ["RETURN"]},
             "axisButton": [
                 {"key": "J", "tag": "LeftStickX", "scale": 0.5},
                 {"key": "J", "tag": "LeftStickX", "scale": 0.25},
@@ -162,6 +189,7 @@ TEST_F(BindingsFileFixture, EntriesAddWhatTheyName) {
         {id("Cross"), {SDL_SCANCODE_Z, SDL_SCANCODE_Z}},
         {id("Circle"), {SDL_SCANCODE_Z}},
         {id("LeftStickX"), {SDL_SCANCODE_KP_5}},  // accepted; pressing an axis does nothing
+        {id("Start"), {SDL_SCANCODE_RETURN}},
     };
     EXPECT_EQ(m.keyboard.actionKeys, keys);
     const std::unordered_map<uint32_t, std::vector<KeyboardInput::AxisEntry>> axisKeys = {
@@ -192,7 +220,7 @@ TEST_F(BindingsFileFixture, EntriesAddWhatTheyName) {
 }
 
 TEST_F(BindingsFileFixture, WithAFileNoDefaultIsInForce) {
-    write(R"({"keyboard": {"action": {"Cross": ["Z"]}}, "gamepad": {"action": {}, "axis": []}})");
+    write(R"({"keyboard": {"action": {"Cross": ["Z"]}}, "gamepad": {"action": {"Start": ["START"]}, "axis": []}})");
     ASSERT_EQ(loadError(), "");
     step(m, {keyEvent(SDL_SCANCODE_LEFT, true), keyEvent(SDL_SCANCODE_RETURN, true), keyEvent(SDL_SCANCODE_Z, true)});
     EXPECT_FALSE(m.isActionDown(id("Left")));
@@ -220,10 +248,18 @@ TEST_F(BindingsFileFixture, StartUpFallsBackToTheDefaultsWhenTheFileFails) {
          R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {}}})",
          "{path}: Loading gamepad mapping: {path}.gamepad doesn't have a key axis", "", true},
         {"empty file", "", "{path}: [json.exception.parse_error.101] parse error at line 1", "", true},
+        {"number too large", R"({"keyboard": {"axisButton": [{"scale": 1e999}]}})",
+         "{path}: [json.exception.out_of_range.406] number overflow parsing '1e999'", "", true},
         // A folder counts as a file that exists; reading it fails in the stream.
         {"a folder at the path", "/", "*", "", true},
-        {"good file", R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {}, "axis": []}})", "", "",
-         false},
+        {"neither Cross nor Start bound", R"({"keyboard": {"action": {}}, "gamepad": {"action": {}, "axis": []}})",
+         "{path}: no key and no button is bound to Cross", "", true},
+        {"a key scale that is not finite",
+         R"({"keyboard": {"action": {"Cross": ["M"], "Start": ["N"]}, "axisButton": [{"key": "A", "tag": "LeftStickX", "scale": 1e300}]}, "gamepad": {"action": {}, "axis": []}})",
+         "{path}: Loading keyboard mapping: {path}.keyboard.axisButton[0].scale is inf", "", true},
+        {"good file",
+         R"({"keyboard": {"action": {"Cross": ["M"]}}, "gamepad": {"action": {"Start": ["LEFTY+"]}, "axis": []}})", "",
+         "", false},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(path);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -92,6 +94,46 @@ TEST_F(PadFixture, StickValuesAreTruncatedToFixedPoint) {
         EXPECT_EQ(right.first.raw(), c.rawY) << c.y;
         EXPECT_EQ(right.second.raw(), c.rawX) << c.x;
     }
+}
+
+TEST_F(PadFixture, AStickValueThatIsNoNumberReadsAsCentred) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float a, b;
+    } cases[] = {
+        {"opposite infinite scales held together", inf, -inf},
+        {"an infinite scale", inf, 0.0f},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    const size_t lx = m.getActionId("LeftStickX");
+    for (const Case& c : cases) {
+        m.beginFrame();
+        m.addAxisValue(lx, c.a);
+        m.addAxisValue(lx, c.b);
+        m.update(kStep);
+        const int32_t raw = PadManager::getLeftStick().first.raw();
+        // An infinity clamped by the mapping is a full deflection; a value
+        // that is no number at all is no deflection.
+        EXPECT_TRUE(raw == 0 || raw == 4096) << c.what << ": " << raw;
+        if (std::isnan(c.a + c.b)) EXPECT_EQ(raw, 0) << c.what;
+    }
+}
+
+TEST_F(PadFixture, AMutedPadAnswersAsIfNobodyTouchedIt) {
+    using enum PadManager::Button;
+    step(m, {keyEvent(SDL_SCANCODE_Z, true), keyEvent(SDL_SCANCODE_LEFT, true)});
+    PadManager::muted = true;
+    EXPECT_FALSE(PadManager::wasButtonPressed(Cross));
+    EXPECT_FALSE(PadManager::isButtonDown(Cross));
+    EXPECT_EQ(PadManager::getLeftStick().first.raw(), 0);
+    step(m);
+    EXPECT_FALSE(PadManager::isButtonHeld(Cross));
+    step(m, {keyEvent(SDL_SCANCODE_Z, false)});
+    EXPECT_FALSE(PadManager::wasButtonReleased(Cross));
+    PadManager::muted = false;
+    EXPECT_TRUE(PadManager::wasButtonReleased(Cross));
+    EXPECT_EQ(PadManager::getLeftStick().first.raw(), -4096);
 }
 
 TEST_F(PadFixture, KeyboardDrivesTheLeftStick) {

@@ -20,10 +20,12 @@ namespace {
 class BlockWorldLevelScriptTest : public WorldFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(harness.startInLevel("korum_bw"));
-        harness.step(5);
-        // Over the game's own, from here on.
+        ASSERT_TRUE(harness.startAtMenu());
+        // Over the game's own, from before the level starts, so that what the
+        // level start plays is heard.
         audio = std::make_unique<RecordingAudioManager>();
+        ASSERT_TRUE(harness.switchToLevel("korum_bw"));
+        harness.step(5);
     }
     void TearDown() override { audio.reset(); }
     BlockWorldLevelScript& blocks() { return script<BlockWorldLevelScript>(); }
@@ -65,6 +67,7 @@ protected:
 };
 
 TEST_F(BlockWorldLevelScriptTest, TheLevelStartsWithItsMusicFogSkyFiguresAndMafuWandering) {
+    EXPECT_EQ(audio->timesPlayedMatching("kv_bw_music."), 1u);
     EXPECT_TRUE(game().isDreaming);
     EXPECT_TRUE(fogEnabled);
     EXPECT_EQ(fogMode, kFogDepthCue);
@@ -136,13 +139,26 @@ TEST_F(BlockWorldLevelScriptTest, TheToiletTakesThePlayerInAndOutBehindItsDoor) 
     EXPECT_NEAR(game().player.position.z.raw(), -20158, 64);
 }
 
-TEST_F(BlockWorldLevelScriptTest, TheToiletRefusesTheSnowman) {
-    game().playerTransformed = true;
-    standIn("Toilet", 1024);
-    pressCross();
-    EXPECT_FALSE(Game::isActionListPlaying("toilet"));
-    EXPECT_TRUE(played("kv_cursor_error") || played("kv_muri"));
-    EXPECT_TRUE(game().playerControl);
+// Neither the snowman nor a player riding the chair fits the stall: the
+// refusal sound, and control stays.
+TEST_F(BlockWorldLevelScriptTest, TheToiletRefusesTheSnowmanAndTheSeated) {
+    struct Case {
+        const char* who;
+        bool transformed, seated;
+    } const cases[] = {{"the snowman", true, false}, {"seated", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        audio->played.clear();
+        game().playerTransformed = c.transformed;
+        game().player.seated = c.seated;
+        standIn("Toilet", 1024);
+        pressCross();
+        EXPECT_FALSE(Game::isActionListPlaying("toilet"));
+        EXPECT_TRUE(played("kv_cursor_error") || played("kv_muri"));
+        EXPECT_TRUE(game().playerControl);
+        game().playerTransformed = false;
+        game().player.seated = 0;
+    }
 }
 
 TEST_F(BlockWorldLevelScriptTest, MafuTakesThePlayerAwayAndBackOnAlternateTalks) {
@@ -209,15 +225,22 @@ TEST_F(BlockWorldLevelScriptTest, TheHatAndScarfAreFoundOnce) {
 
 // The locked door's list is named like the notice it ends with: the notice
 // takes its place from its last step, without a second list of the name.
+// Standing, the player says no and refuses first; seated, only the notice.
 TEST_F(BlockWorldLevelScriptTest, TheLockedDoorAnswersWithTheNoticeFromItsOwnList) {
-    standIn("LockedDoor", 1024);
-    pressCross();
-    ASSERT_TRUE(Game::isActionListPlaying("notification"));
-    EXPECT_TRUE(played("door_locked"));
-    EXPECT_FALSE(game().playerControl);
-    harness.step(70);
-    EXPECT_TRUE(played("kv_no"));
-    expectTheNoticeTakesOverAndCrossDismissesIt();
+    for (const bool seated : {false, true}) {
+        SCOPED_TRACE(seated ? "seated" : "standing");
+        audio->played.clear();
+        game().player.seated = seated;
+        standIn("LockedDoor", 1024);
+        pressCross();
+        ASSERT_TRUE(Game::isActionListPlaying("notification"));
+        EXPECT_TRUE(played("door_locked"));
+        EXPECT_FALSE(game().playerControl);
+        EXPECT_EQ(gesturedUntilTheNotice(), !seated);
+        EXPECT_EQ(played("kv_no."), !seated);
+        EXPECT_EQ(noticeText(), "This way is closed in the demo.");
+        expectTheNoticeTakesOverAndCrossDismissesIt();
+    }
 }
 
 TEST_F(BlockWorldLevelScriptTest, TheBedPutsThePlayerToSleepInTheDream) {

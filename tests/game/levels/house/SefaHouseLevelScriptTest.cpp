@@ -121,10 +121,34 @@ TEST_F(SefaHouseLevelScriptTest, CrossAtEachTriggerOfTheHouse) {
         if (c.list) EXPECT_TRUE(Game::isActionListPlaying(c.list));
         else EXPECT_TRUE(playingActionLists.empty());
     }
-    stopAllLists();
-    g.playerTransformed = true;
-    EXPECT_FALSE(house->onTriggerInteract(StringHash("Table"))) << "the snowman does not fit the chair";
-    EXPECT_TRUE(playingActionLists.empty());
+}
+
+// The desk refuses the snowman, but riding the chair (seated) Cross there
+// ends the ride whatever the form.
+TEST_F(SefaHouseLevelScriptTest, CrossAtTheDeskSeatedOrAsTheSnowman) {
+    Game& g = game();
+    struct Case {
+        bool seated, transformed, handled;
+        const char* list;
+    } const cases[] = {
+        {false, false, true, "sit_at_desk"},
+        {false, true, false, nullptr},
+        {true, false, true, "chair_effect_stop"},
+        {true, true, true, "chair_effect_stop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.seated ? "seated" : "standing")
+                                        << (c.transformed ? ", the snowman" : ""));
+        stopAllLists();
+        g.playerControl = true;
+        g.player.seated = c.seated;
+        g.playerTransformed = c.transformed;
+        EXPECT_EQ(house->onTriggerInteract(StringHash("Table")), c.handled);
+        if (c.list)
+            EXPECT_TRUE(Game::isActionListPlaying(c.list));
+        else
+            EXPECT_TRUE(playingActionLists.empty());
+    }
 }
 
 TEST_F(SefaHouseLevelScriptTest, CrossAtTheConsoleOpensThePromptOnlyAwakeAndWithTheHeadStraight) {
@@ -272,37 +296,53 @@ protected:
     }
 };
 
+// Facing the desk awake, the refusal comes with the notice that the diary
+// cannot be saved, except when the player woke with the head turned.
 TEST_F(DeskTest, CrossAtTheDeskByFacing) {
     Game& g = game();
+    const char* const saving = "The diary cannot be saved here.";
     struct Case {
         Angle yaw;
         bool dreaming;
+        bool headTurned;
         const char* list;
         bool refused;
+        const char* notice;
     } cases[] = {
-        {973, false, nullptr, false},
-        {974, false, "notification", true},
-        {-974, false, "notification", true},
-        {974, true, "chair_effect", false},
-        {1024, true, "chair_effect", false},
-        {-511, false, "get_off_chair", false},
-        {101, true, "get_off_chair", false},
-        {102, false, nullptr, false},
-        {-512, false, nullptr, false},
+        {973, false, false, nullptr, false, nullptr},
+        {974, false, false, "notification", true, saving},
+        {-974, false, false, "notification", true, saving},
+        {974, false, true, nullptr, true, nullptr},
+        {974, true, false, "chair_effect", false, nullptr},
+        {1024, true, false, "chair_effect", false, nullptr},
+        {-511, false, false, "get_off_chair", false, nullptr},
+        {101, true, false, "get_off_chair", false, nullptr},
+        {102, false, false, nullptr, false, nullptr},
+        {-512, false, false, nullptr, false, nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << (c.dreaming ? " dreaming" : " awake"));
+        SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << (c.dreaming ? " dreaming" : " awake")
+                                        << (c.headTurned ? ", head turned" : ""));
         g.isDreaming = c.dreaming;
+        g.headTurnedOnWake = c.headTurned;
         atDesk(c.yaw);
         harness.press("Cross");
         harness.step();
-        if (c.list && std::string(c.list) != "notification") { EXPECT_TRUE(Game::isActionListPlaying(c.list)); }
-        if (!c.list) { EXPECT_TRUE(playingActionLists.empty()); }
+        if (c.list)
+            EXPECT_TRUE(Game::isActionListPlaying(c.list));
+        else
+            EXPECT_TRUE(playingActionLists.empty());
         EXPECT_EQ(played("kv_muri.") + played("kv_cursor_error."), c.refused ? 1u : 0u);
         EXPECT_FALSE(g.playerControl);
+        if (c.notice) {
+            ASSERT_TRUE(harness.stepUntil([&] { return g.notification.active; }, 120));
+            EXPECT_EQ(std::string(g.notification.text.c_str()), c.notice);
+        }
         g.player.atDesk = 0;
+        g.notification.active = false;
         stopAllLists();
     }
+    g.headTurnedOnWake = false;
 }
 
 TEST_F(DeskTest, TheDPadTurnsTheChairWithThePlayer) {

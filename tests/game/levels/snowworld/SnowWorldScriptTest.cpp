@@ -1,14 +1,21 @@
 // The snow world as the player meets it, on the real game: the level start
 // (fog sky, snow, the ground, Kama asleep, Yuki and Tori wandering), an igloo
-// walked into and out of, the pink sea in the last igloo and elsewhere, the
-// item Yuki gives, photo mode's pose, and the way back to the house.
+// walked into and out of with the music sinking and rising, the pink sea in
+// the last igloo (standing and seated), elsewhere and after it, the item Yuki
+// gives, photo mode's pose, and the way back to the house.
 #include "../WorldFixture.h"
+
+#include <RecordingAudioManager.h>
 
 #include <game/levels/snowworld/SnowWorldScript.h>
 
 #include <characters/ai/WanderBehaviour.h>
 #include <engine/view/Fog.h>
+#include <pc/Audio/SoundEffectVoices.h>
 #include <pc/gte/Gte.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +42,12 @@ protected:
     }
     static const WanderBehaviour* wanderOf(const CharacterObject& c) {
         return dynamic_cast<const WanderBehaviour*>(c.behaviour.get());
+    }
+    bool colliderActive(const char* tag) {
+        for (const Collider& c : game().level.colliders)
+            if (c.tag == StringHash(tag)) return c.active;
+        ADD_FAILURE() << "no collider " << tag;
+        return false;
     }
 };
 
@@ -161,6 +174,8 @@ TEST_F(SnowWorldScriptTest, ADoorwayWalkedIntoWhileAnIglooListPlaysStartsNothing
     EXPECT_EQ(game().player.position, point("IglooOutsideSpawn3"));
 }
 
+// Standing, the player says no and refuses before the notice; seated, only
+// the notice.
 TEST_F(SnowWorldScriptTest, ThePinkSeaRefusesInTheLastIglooAndIsNothingElsewhere) {
     enterIgloo(3);
     standIn("PinkSea", 1024);
@@ -174,15 +189,73 @@ TEST_F(SnowWorldScriptTest, ThePinkSeaRefusesInTheLastIglooAndIsNothingElsewhere
     EXPECT_TRUE(game().level.getObjectByTag(hashName("IglooInsidePinkSea"), nullptr).part.enabled);
     EXPECT_FALSE(game().level.getObjectByTag(hashName("IglooInside"), nullptr).part.enabled);
     EXPECT_EQ(fogColor, 0x514u);
-    standIn("PinkSea", 1024);
-    ASSERT_EQ(game().currentInteractionTrigger,
-              int32_t(&game().level.getTriggerByTag(hashName("PinkSea"), nullptr) - game().level.triggers.data()));
-    pressCross();
-    ASSERT_TRUE(Game::isActionListPlaying("notification"));
-    EXPECT_FALSE(game().playerControl);
-    // The refusal, the "no", then the notice takes the list's place from
-    // its own last step.
-    expectTheNoticeTakesOverAndCrossDismissesIt();
+    for (const bool seated : {false, true}) {
+        SCOPED_TRACE(seated ? "seated" : "standing");
+        RecordingAudioManager audio;
+        game().player.seated = seated;
+        standIn("PinkSea", 1024);
+        ASSERT_EQ(game().currentInteractionTrigger,
+                  int32_t(&game().level.getTriggerByTag(hashName("PinkSea"), nullptr) - game().level.triggers.data()));
+        pressCross();
+        ASSERT_TRUE(Game::isActionListPlaying("notification"));
+        EXPECT_FALSE(game().playerControl);
+        EXPECT_EQ(audio.timesPlayedMatching("kv_muri.") + audio.timesPlayedMatching("kv_cursor_error."), 1u);
+        // The refusal, the "no" when standing, then the notice takes the
+        // list's place from its own last step.
+        EXPECT_EQ(gesturedUntilTheNotice(), !seated);
+        EXPECT_EQ(audio.timesPlayedMatching("kv_no."), seated ? 0u : 1u);
+        EXPECT_EQ(noticeText(), "This way is closed in the demo.");
+        expectTheNoticeTakesOverAndCrossDismissesIt();
+    }
+}
+
+// The pink sea is solid only in the last igloo: the next igloo entered
+// takes it away again, and puts Kama's bed where Kama sleeps.
+TEST_F(SnowWorldScriptTest, ThePinkSeaIsGoneAgainInTheIglooAfterTheLast) {
+    struct Case {
+        int igloo;
+        bool kamaSolid;
+    } const cases[] = {{2, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "igloo " << c.igloo);
+        enterIgloo(6);
+        EXPECT_TRUE(colliderActive("PinkSea"));
+        leaveIgloo();
+        enterIgloo(c.igloo);
+        EXPECT_FALSE(colliderActive("PinkSea"));
+        EXPECT_EQ(colliderActive("Kama"), c.kamaSolid);
+        leaveIgloo();
+    }
+}
+
+// The music sinks to a third as the player goes into an igloo and comes back
+// to full on the way out, each over half a second from the doorway.
+TEST_F(SnowWorldScriptTest, TheMusicFadesDownInsideTheIgloosAndUpOutside) {
+    const int voice = snow().musicVoice;
+    ASSERT_GE(voice, 0);
+    struct Case {
+        const char* doorway;
+        uint16_t from, to;
+    } const cases[] = {{"IglooEnter4", 0x3FFF, 0x1555}, {"IglooExit", 0x1555, 0x3FFF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.doorway);
+        const VoiceFade& fade = voiceFades[size_t(voice)];
+        standIn(c.doorway, 0);
+        ASSERT_TRUE(harness.stepUntil([&] { return fade.active; }, 5)) << "the fade starts at the doorway";
+        std::vector<uint16_t> volumes;
+        while (fade.active && volumes.size() < 100) {
+            volumes.push_back(voiceFadeVolume(fade));
+            harness.step();
+        }
+        volumes.push_back(voiceFadeVolume(fade));
+        EXPECT_EQ(volumes.front(), c.from);
+        EXPECT_EQ(volumes.back(), c.to);
+        EXPECT_EQ(fade.duration, 2048);
+        for (size_t i = 1; i < volumes.size(); ++i)
+            EXPECT_TRUE(c.to < c.from ? volumes[i] <= volumes[i - 1] : volumes[i] >= volumes[i - 1]) << "step " << i;
+        ASSERT_TRUE(waitFor(c.doorway == std::string("IglooExit") ? "teleport_from_igloo" : "teleport_to_igloo"));
+        EXPECT_EQ(voiceFadeVolume(fade), c.to) << "and stays";
+    }
 }
 
 TEST_F(SnowWorldScriptTest, YukiGivesHerItemOnceAndThenFallsSilent) {
