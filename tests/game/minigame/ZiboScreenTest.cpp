@@ -222,7 +222,9 @@ TEST_F(ZiboScreenTest, AFallingItemThatJumpsTheWindowIsCaughtOnlyOnTheTakeOff) {
             frame();
         ASSERT_FALSE(z.onGround) << c.what;
         ASSERT_EQ(zibo::toPixels(z.heroY), c.heroY - 2) << c.what;
-        if (!c.caught) ASSERT_EQ(zibo::toPixels(z.fallingY) - zibo::toPixels(z.heroY), 5) << "below the window";
+        if (!c.caught) {
+            ASSERT_EQ(zibo::toPixels(z.fallingY) - zibo::toPixels(z.heroY), 5) << "below the window";
+        }
         EXPECT_EQ(z.score, c.caught ? 10 : 0) << c.what;
         EXPECT_EQ(z.fallingCaught, c.caught) << c.what;
     }

@@ -1,14 +1,23 @@
 // Every level of the data set drawn whole from wherever the player can stand:
 // the real game, headless, puts the player on a grid of points over each
 // level's floors (the faces its collision stands on) and turns the camera
-// through eight yaws, behind her and in first person. Inside a room no pixel
-// may show what lies behind the level (painted in a colour of its own for
-// the test); on open ground no hole may open in the floor before her. A
-// failure names the level, the point, the yaw and the camera, and leaves the
-// view beside the test binary.
+// through eight yaws, behind her and in first person. What lies behind the
+// level is painted in a colour of its own for the test. Inside a closed room
+// no pixel may show it. In a room open to the sky (the dream hall, the
+// balcony) it may show neither where a face of the room's walls, railing or
+// floors turned towards the camera lies under the pixel, nor, from inside
+// the room, where the test's own outline of the room puts a wall below its
+// top or the floor (see RoomShell.h). On open ground no hole may open in the
+// floor before her. The igloos' inside, reached only through their doors
+// and seen from a fixed camera, is swept on its own. A failure names the
+// level, the point, the yaw and the camera, and leaves the view beside the
+// test binary.
+#include "RoomShell.h"
+
 #include <GameHarness.h>
 
 #include <engine/math/Trigonometry.h>
+#include <engine/view/Fog.h>
 #include <pc/gte/Gte.h>
 
 #include <gtest/gtest.h>
@@ -25,21 +34,47 @@
 
 namespace {
 
-enum class Area { Room, Open };
+enum class Area {
+    // Walls and ceiling all round: no pixel may show the background.
+    Closed,
+    // Open to the sky: the background may show only past the room's shell.
+    Walled,
+    // Only the ground ahead must be whole.
+    Open,
+};
 
 // How each floor is judged, by its mesh's name; floors not listed are open.
 struct FloorKind {
     const char* mesh;
     Area area;
+    // Walled: the meshes whose every face turned towards the camera must be
+    // drawn, wherever nothing else is.
+    std::vector<const char*> shell{};
+    // Walled: from a camera inside it, the walls and floor must be drawn
+    // wherever the outline puts them.
+    roomshell::Outline outline{};
 };
-constexpr FloorKind kFloors[] = {
-    {"BedroomFloor", Area::Room},
+// The dream hall has no ceiling and its south wall opens onto the balcony,
+// whose low railing lets the sky be seen: from either, the other's walls
+// and floor are in view too.
+const std::vector<const char*> kDreamHallShell = {"NexusFloor", "NexusWalls", "BalconyFloor", "BalconyRailing"};
+const FloorKind kFloors[] = {
+    {"BedroomFloor", Area::Closed},
+    {"NexusFloor",
+     Area::Walled,
+     kDreamHallShell,
+     {32000, -7400, 40600, -400, 2600, roomshell::Side::South, 35000, 37600}},
+    {"BalconyFloor",
+     Area::Walled,
+     kDreamHallShell,
+     {35040, -400, 37560, 2560, 520, roomshell::Side::North, 35040, 37560}},
 };
+const FloorKind kOpenFloor{"", Area::Open};
 
-Area areaOf(StringHash mesh) {
+const FloorKind& floorKindOf(StringHash mesh) {
     for (const FloorKind& f : kFloors)
-        if (StringHash(f.mesh) == mesh) return f.area;
-    return Area::Open;
+        if (StringHash(f.mesh) == mesh) return f;
+    return kOpenFloor;
 }
 
 struct SweepLevel {
@@ -53,14 +88,23 @@ struct SweepLevel {
 void PrintTo(const SweepLevel& l, std::ostream* os) { *os << l.level; }
 
 constexpr int kYaws = 8;
+// A failing sweep names this many of its failing views.
+constexpr int kViewsNamed = 10;
 constexpr int32_t kWalkStep = 256;      // the grid the player's reach is walked on
 constexpr int32_t kClearance = 200;     // from furniture, walls and doors
 constexpr int32_t kGroundRange = 2500;  // how far ahead the ground must be whole
 
 struct StandPoint {
     int32_t x, y, z;
-    Area area;
+    const FloorKind* floor;
 };
+
+// Faces farther than this (in view depth) sort past the ordering table's
+// last slot.
+constexpr double kFarthestFace = 15000;
+// Under overlay fog the background is the fog's own colour, and a face this
+// deep into the fog is drawn in it whole.
+constexpr double kFoggedDepth = 0.8;
 
 int32_t ceilToStep(int32_t value, int32_t step) { return int32_t(std::ceil(double(value) / step)) * step; }
 
@@ -79,9 +123,12 @@ bool isHole(const reference::Picture& p, int x, int y) {
            isBackground(p, x, y + 1) && isBackground(p, x + 1, y + 1);
 }
 
-class LevelSweepTest : public testing::TestWithParam<SweepLevel> {
+// The sweep's tools, for the levels' sweep (one test per level) and the
+// igloos' (one test).
+template <class Base>
+class Sweep : public Base {
 protected:
-    LevelSweepTest() { harness.drawPixels(); }
+    Sweep() { harness.drawPixels(); }
     Game& game() { return harness.game(); }
 
     bool insideSomething(int32_t x, int32_t z) {
@@ -115,13 +162,13 @@ protected:
     std::vector<StandPoint> standPoints(int32_t step) {
         struct Cell {
             int32_t y;
-            Area area;
+            const FloorKind* floor;
         };
         std::map<std::pair<int32_t, int32_t>, Cell> floor;
         const Level& level = game().level;
         for (const GridPartition& partition : level.gridPartitions) {
             const Mesh& mesh = level.model.meshes[partition.meshIndex];
-            const Area area = areaOf(mesh.name);
+            const FloorKind* kind = &floorKindOf(mesh.name);
             for (const StaticObject& object : level.staticObjects) {
                 if (object.part.mesh != &mesh || object.isBlockObject()) continue;
                 for (size_t q = 0; q < mesh.texturedQuads.size(); ++q) {
@@ -139,7 +186,7 @@ protected:
                     ground.push_back({ox + x0, oz + z0, ox + x1, oz + z1});
                     for (int32_t gz = ceilToStep(oz + z0, kWalkStep); gz < oz + z1; gz += kWalkStep)
                         for (int32_t gx = ceilToStep(ox + x0, kWalkStep); gx < ox + x1; gx += kWalkStep)
-                            if (!insideSomething(gx, gz)) floor.insert({{gx, gz}, Cell{y, area}});
+                            if (!insideSomething(gx, gz)) floor.insert({{gx, gz}, Cell{y, kind}});
                 }
             }
         }
@@ -160,24 +207,39 @@ protected:
         }
         std::vector<StandPoint> points;
         for (const auto& [x, z] : reached)
-            if (x % step == 0 && z % step == 0) points.push_back({x, floor[{x, z}].y, z, floor[{x, z}].area});
+            if (x % step == 0 && z % step == 0) points.push_back({x, floor[{x, z}].y, z, floor[{x, z}].floor});
         return points;
     }
 
-    // Hole pixels: anywhere in a room; on open ground, where the pixel's
-    // ray meets the level's floor (or, on endless ground, the ground plane)
-    // within range.
+    // Hole pixels: anywhere in a closed room; in a walled room, where a
+    // face of its shell lies under the pixel or, from inside the room, its
+    // outline does; on open ground, where the pixel's ray meets the level's
+    // floor (or, on endless ground, the ground plane) within range.
     int holes(const StandPoint& p) {
         const reference::Picture frame = harness.frame();
         const Camera& camera = game().camera;
         const Matrix33& r = camera.rotation;
         const double cx = camera.position.x.raw(), cy = camera.position.y.raw(), cz = camera.position.z.raw();
         const double h = gte.H;
+        const Area area = p.floor->area;
+        const roomshell::View view{{cx, cy, cz}, r, h, frame.width, frame.height, visibleDepth()};
+        const bool inRoom = area == Area::Walled && roomshell::inside(p.floor->outline, view);
+        if (area == Area::Walled) {
+            auto [at, added] = shells.try_emplace(p.floor);
+            if (added) at->second = roomshell::gather(game().level, p.floor->shell);
+            roomshell::mask(at->second, view, mask);
+        }
         int count = 0;
         for (int y = 0; y < frame.height; ++y) {
             for (int x = 0; x < frame.width; ++x) {
                 if (!isHole(frame, x, y)) continue;
-                if (p.area == Area::Open) {
+                if (area == Area::Walled &&
+                    !roomshell::deep(view, x, y, [&](int px, int py) { return mask[size_t(py) * frame.width + px]; }) &&
+                    !(inRoom && roomshell::deep(view, x, y, [&](int px, int py) {
+                        return roomshell::meetsOutline(p.floor->outline, view, px, py);
+                    })))
+                    continue;
+                if (area == Area::Open) {
                     // The ray through the pixel, in world space: the view
                     // rows weighted by the pixel's offset and the projection.
                     const double vx = x - frame.width / 2, vy = y - frame.height / 2;
@@ -190,15 +252,22 @@ protected:
                     if (std::hypot(gx - cx, gz - cz) > kGroundRange) continue;
                     if (!endlessGround && !onGround(gx, gz)) continue;
                 }
-                ++count;
+                if (count++ == 0) firstHole = {x, y};
             }
         }
         return count;
     }
 
+    // How deep a face may lie and still show in its own colours.
+    static double visibleDepth() {
+        return currentFogDraw() == FogDraw::Overlay ? std::min(kFarthestFace, kFoggedDepth * fogFar) : kFarthestFace;
+    }
+
     // Behind the level, one sky band of the hole colour over the whole
-    // screen, and no stars.
+    // screen, and no stars; under overlay fog, which paints no sky, the
+    // fog's background in it.
     void paintBackground() {
+        fogOverlayColor = kHoleColour;
         Sky& sky = game().sky;
         sky.bandCount = 1;
         sky.topColor = kHoleColour;
@@ -228,6 +297,12 @@ protected:
     };
     std::vector<GroundBox> ground;
     bool endlessGround = false;
+    // The faces of each walled floor's shell, gathered once.
+    std::map<const FloorKind*, std::vector<roomshell::Face>> shells;
+    // The pixels the shell covers in the view looked at.
+    std::vector<uint8_t> mask;
+    // The first hole pixel of the last view looked at.
+    std::pair<int, int> firstHole;
     // On a floor face, away from the floor's outer edges, whose silhouette
     // the rasteriser may miss by a pixel.
     bool onGround(double x, double z) const {
@@ -244,6 +319,8 @@ protected:
     }
     static constexpr double kEdge = 64;
 };
+using LevelSweepTest = Sweep<testing::TestWithParam<SweepLevel>>;
+using IglooSweepTest = Sweep<testing::Test>;
 
 TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
     const SweepLevel& sweep = GetParam();
@@ -290,14 +367,27 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
                 const int n = holes(p);
                 if (n > 0) {
                     ++failing;
+                    const psyqo::Vec3& eye = game().camera.position;
+                    char text[300];
+                    std::snprintf(text, sizeof text,
+                                  "%s at (%d, %d, %d), yaw %d, %s camera at (%d, %d, %d): %d pixels of "
+                                  "background, the first at (%d, %d)",
+                                  sweep.level, p.x, p.y, p.z, int(yaw), firstPerson ? "first person" : "follow",
+                                  eye.x.raw(), eye.y.raw(), eye.z.raw(), n, firstHole.first, firstHole.second);
+                    if (failing <= kViewsNamed) std::printf("failing view: %s\n", text);
                     if (first.empty()) {
-                        char text[200];
-                        std::snprintf(text, sizeof text, "%s at (%d, %d, %d), yaw %d, %s: %d pixels of background",
-                                      sweep.level, p.x, p.y, p.z, int(yaw), firstPerson ? "first person" : "follow",
-                                      n);
                         first = text;
                         // The view itself, beside the test binary, for a look.
-                        reference::writePng(std::filesystem::absolute(std::string("sweep_") + sweep.level + ".png"), harness.frame());
+                        reference::writePng(std::filesystem::absolute(std::string("sweep_") + sweep.level + ".png"),
+                                            harness.frame());
+                        // In a walled room, the view again with the shell's pixels greened.
+                        if (p.floor->area == Area::Walled) {
+                            reference::Picture shell = harness.frame();
+                            for (size_t i = 0; i < mask.size(); ++i)
+                                if (mask[i]) shell.rgb[i * 3 + 1] = uint8_t(std::min(255, shell.rgb[i * 3 + 1] + 100));
+                            reference::writePng(
+                                std::filesystem::absolute(std::string("sweep_") + sweep.level + "_shell.png"), shell);
+                        }
                     }
                 }
             }
@@ -312,5 +402,79 @@ INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelSweepTest,
                          testing::Values(SweepLevel{"korum", 768}, SweepLevel{"korum_bw", 2048},
                                          SweepLevel{"korum_sw", 2048, true}),
                          [](const auto& info) { return std::string(info.param.level); });
+
+// The igloos' inside, which the player reaches only through an igloo's door:
+// all seven share it, dressed for the igloo entered (plainly, with Kama
+// asleep, or with the pink sea), and a camera the door fixes for the
+// dressing looks at it. Walls and ceiling all round: from wherever she
+// stands in it, no pixel may show the background.
+TEST_F(IglooSweepTest, NoHoleInsideAnyIglooWhereverThePlayerStands) {
+    static const FloorKind kInside{"IglooGround", Area::Closed};
+    constexpr const char* kDoors[] = {"IglooEnter0", "IglooEnter2", "IglooEnter6"};
+    constexpr int32_t kIglooStep = 1024;
+    harness.echo = false;
+    ASSERT_TRUE(harness.startInLevel("korum_sw"));
+    harness.stepUndrawn(150);
+    Level& level = game().level;
+    const Trigger& exit = level.getTriggerByTag(hashName("IglooExit"), "IglooExit");
+    auto centre = [](const Trigger& t) {
+        return psyqo::Vec3::fromRaw((t.boxMin.x.raw() + t.boxMax.x.raw()) / 2, 0,
+                                    (t.boxMin.z.raw() + t.boxMax.z.raw()) / 2);
+    };
+    auto inPlay = [&] { return game().gameState == GameState::Gameplay && game().playerControl; };
+
+    int views = 0, failing = 0;
+    std::string first;
+    for (const char* door : kDoors) {
+        game().player.position = centre(level.getTriggerByTag(hashName(door), door));
+        ASSERT_TRUE(harness.stepUntil([&] { return inPlay() && !game().followCamera.active; }, 900))
+            << "into the igloo through " << door;
+        // The places: a grid over the inside's floor, clear of its walls,
+        // of whoever the dressing puts in it, and of the way out.
+        std::vector<StandPoint> points;
+        for (const StaticObject& object : level.staticObjects) {
+            if (!object.part.mesh || object.part.mesh->name != StringHash(kInside.mesh)) continue;
+            int32_t x0 = INT32_MAX, x1 = INT32_MIN, z0 = INT32_MAX, z1 = INT32_MIN;
+            for (const ShortVector& v : object.part.mesh->vertices) {
+                x0 = std::min<int32_t>(x0, v.x), x1 = std::max<int32_t>(x1, v.x);
+                z0 = std::min<int32_t>(z0, v.z), z1 = std::max<int32_t>(z1, v.z);
+            }
+            const int32_t ox = object.position.x.raw(), oz = object.position.z.raw();
+            for (int32_t z = oz + z0 + kIglooStep / 2; z < oz + z1; z += kIglooStep)
+                for (int32_t x = ox + x0 + kIglooStep / 2; x < ox + x1; x += kIglooStep)
+                    if (!insideSomething(x, z) && !(x > exit.boxMin.x.raw() - kClearance &&
+                                                    x < exit.boxMax.x.raw() + kClearance &&
+                                                    z > exit.boxMin.z.raw() - kClearance))
+                        points.push_back({x, 0, z, &kInside});
+        }
+        ASSERT_FALSE(points.empty()) << door;
+        for (const StandPoint& p : points) {
+            game().player.position = psyqo::Vec3::fromRaw(p.x, p.y, p.z);
+            game().player.velocity = {};
+            paintBackground();
+            harness.stepUndrawn(1);
+            harness.step(1);
+            ASSERT_TRUE(inPlay() && !game().followCamera.active) << "left the igloo at " << p.x << ", " << p.z;
+            ++views;
+            const int n = holes(p);
+            if (n == 0) continue;
+            ++failing;
+            char text[200];
+            std::snprintf(text, sizeof text, "through %s, at (%d, %d): %d pixels of background, the first at (%d, %d)",
+                          door, p.x, p.z, n, firstHole.first, firstHole.second);
+            if (failing <= kViewsNamed) std::printf("failing view: %s\n", text);
+            if (first.empty()) {
+                first = text;
+                reference::writePng(std::filesystem::absolute("sweep_igloo.png"), harness.frame());
+            }
+        }
+        // Out again, before the next door.
+        game().player.position = centre(exit);
+        ASSERT_TRUE(harness.stepUntil([&] { return inPlay() && game().followCamera.active; }, 900))
+            << "out of the igloo entered through " << door;
+    }
+    std::printf("sweep of the igloos: %d of %d views show holes\n", failing, views);
+    EXPECT_EQ(failing, 0) << "first: " << first;
+}
 
 }  // namespace

@@ -246,7 +246,9 @@ protected:
         EXPECT_TRUE(game().collisionEnabled);
         EXPECT_TRUE(game().followCamera.active);
         EXPECT_FALSE(game().psxGpu.syncAfterDraw);
-        if (!game().player.seated) EXPECT_EQ(game().player.walkSpeed.raw(), Game::kPlayerWalkSpeed.raw());
+        if (!game().player.seated) {
+            EXPECT_EQ(game().player.walkSpeed.raw(), Game::kPlayerWalkSpeed.raw());
+        }
         // And the pad moves her.
         const psyqo::Vec3 before = game().player.position;
         harness.leftStick(0, -4096);

@@ -116,7 +116,9 @@ TEST_F(PadFixture, AStickValueThatIsNoNumberReadsAsCentred) {
         // An infinity clamped by the mapping is a full deflection; a value
         // that is no number at all is no deflection.
         EXPECT_TRUE(raw == 0 || raw == 4096) << c.what << ": " << raw;
-        if (std::isnan(c.a + c.b)) EXPECT_EQ(raw, 0) << c.what;
+        if (std::isnan(c.a + c.b)) {
+            EXPECT_EQ(raw, 0) << c.what;
+        }
     }
 }
 
