@@ -16,6 +16,7 @@ set(korum_test_costs
   "^(ZiboCutscenesTest|TransformCutsceneTest|LevelArrivalPicturesTest|SnowWorldPicturesTest)\\." 8
   # Each level seen from everywhere: half a minute to a minute.
   "^DemoLevels/LevelSweepTest\\." 40
+  "^IglooSweepTest\\." 10
   "^(CutscenePicturesTest|GamePicturesTest|TitlePictures|PhotoPose|CharacterStepsTest)\\." 6
   "^(ResourceLoadingTest|BlockWorldLevelScriptTest|PlayerUpdateTest|WorldTravelTest|TurnTVTest)\\." 5
   "^(ChairCutscenesTest|ItemCutscenesTest|KalimbaCutscenesTest|GameplayInputTest|PsxGpuFrame|PsxGpuDraw)\\." 5

@@ -206,7 +206,11 @@ void Game::abandonCutscenes(bool leavingLevel) {
     eastl::vector<StringHash> names;
     for (const auto& entry : playingActionLists) names.push_back(entry.first);
     for (const StringHash& name : names) stopActionList(name);
-    if (!leavingLevel && names.empty()) return;
+    // A move within the level with nothing under way leaves her as she is,
+    // unless control was taken away by what no list gives back now: the
+    // mini-game's screen, entered at the end of its start cutscene, is left
+    // for good by a move from the menu, and its end cutscene never plays.
+    if (!leavingLevel && names.empty() && (playerControl || player.atDesk)) return;
 
     playerControl = true;
     collisionEnabled = true;
@@ -228,6 +232,9 @@ void Game::abandonCutscenes(bool leavingLevel) {
         photoMode.active = false;
         freeCameraActive = false;
     }
+    // A cutscene that slowed the walk gives the speed back only at its end.
+    if (!player.seated)
+        player.walkSpeed = playerTransformed ? Fixed::fromRaw(kPlayerWalkSpeed.raw() / 2) : kPlayerWalkSpeed;
     // In the same place the desk is one the player steers from with the pad;
     // in another level it is not there. A level's start puts the follow
     // camera behind her (turned on here, it would follow her through the
@@ -238,9 +245,6 @@ void Game::abandonCutscenes(bool leavingLevel) {
         return;
     }
     player.atDesk = 0;
-    // A cutscene that slowed the walk gives the speed back only at its end.
-    if (!player.seated)
-        player.walkSpeed = playerTransformed ? Fixed::fromRaw(kPlayerWalkSpeed.raw() / 2) : kPlayerWalkSpeed;
 }
 
 void Game::switchLevel(StringHash newLevel, StringHash spawn, bool cutsceneAfterTransition) {

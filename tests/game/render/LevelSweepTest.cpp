@@ -8,8 +8,10 @@
 // floors turned towards the camera lies under the pixel, nor, from inside
 // the room, where the test's own outline of the room puts a wall below its
 // top or the floor (see RoomShell.h). On open ground no hole may open in the
-// floor before her. A failure names the level, the point, the yaw and the
-// camera, and leaves the view beside the test binary.
+// floor before her. The igloos' inside, reached only through their doors
+// and seen from a fixed camera, is swept on its own. A failure names the
+// level, the point, the yaw and the camera, and leaves the view beside the
+// test binary.
 #include "RoomShell.h"
 
 #include <GameHarness.h>
@@ -121,9 +123,12 @@ bool isHole(const reference::Picture& p, int x, int y) {
            isBackground(p, x, y + 1) && isBackground(p, x + 1, y + 1);
 }
 
-class LevelSweepTest : public testing::TestWithParam<SweepLevel> {
+// The sweep's tools, for the levels' sweep (one test per level) and the
+// igloos' (one test).
+template <class Base>
+class Sweep : public Base {
 protected:
-    LevelSweepTest() { harness.drawPixels(); }
+    Sweep() { harness.drawPixels(); }
     Game& game() { return harness.game(); }
 
     bool insideSomething(int32_t x, int32_t z) {
@@ -314,6 +319,8 @@ protected:
     }
     static constexpr double kEdge = 64;
 };
+using LevelSweepTest = Sweep<testing::TestWithParam<SweepLevel>>;
+using IglooSweepTest = Sweep<testing::Test>;
 
 TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
     const SweepLevel& sweep = GetParam();
@@ -395,5 +402,79 @@ INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelSweepTest,
                          testing::Values(SweepLevel{"korum", 768}, SweepLevel{"korum_bw", 2048},
                                          SweepLevel{"korum_sw", 2048, true}),
                          [](const auto& info) { return std::string(info.param.level); });
+
+// The igloos' inside, which the player reaches only through an igloo's door:
+// all seven share it, dressed for the igloo entered (plainly, with Kama
+// asleep, or with the pink sea), and a camera the door fixes for the
+// dressing looks at it. Walls and ceiling all round: from wherever she
+// stands in it, no pixel may show the background.
+TEST_F(IglooSweepTest, NoHoleInsideAnyIglooWhereverThePlayerStands) {
+    static const FloorKind kInside{"IglooGround", Area::Closed};
+    constexpr const char* kDoors[] = {"IglooEnter0", "IglooEnter2", "IglooEnter6"};
+    constexpr int32_t kIglooStep = 1024;
+    harness.echo = false;
+    ASSERT_TRUE(harness.startInLevel("korum_sw"));
+    harness.stepUndrawn(150);
+    Level& level = game().level;
+    const Trigger& exit = level.getTriggerByTag(hashName("IglooExit"), "IglooExit");
+    auto centre = [](const Trigger& t) {
+        return psyqo::Vec3::fromRaw((t.boxMin.x.raw() + t.boxMax.x.raw()) / 2, 0,
+                                    (t.boxMin.z.raw() + t.boxMax.z.raw()) / 2);
+    };
+    auto inPlay = [&] { return game().gameState == GameState::Gameplay && game().playerControl; };
+
+    int views = 0, failing = 0;
+    std::string first;
+    for (const char* door : kDoors) {
+        game().player.position = centre(level.getTriggerByTag(hashName(door), door));
+        ASSERT_TRUE(harness.stepUntil([&] { return inPlay() && !game().followCamera.active; }, 900))
+            << "into the igloo through " << door;
+        // The places: a grid over the inside's floor, clear of its walls,
+        // of whoever the dressing puts in it, and of the way out.
+        std::vector<StandPoint> points;
+        for (const StaticObject& object : level.staticObjects) {
+            if (!object.part.mesh || object.part.mesh->name != StringHash(kInside.mesh)) continue;
+            int32_t x0 = INT32_MAX, x1 = INT32_MIN, z0 = INT32_MAX, z1 = INT32_MIN;
+            for (const ShortVector& v : object.part.mesh->vertices) {
+                x0 = std::min<int32_t>(x0, v.x), x1 = std::max<int32_t>(x1, v.x);
+                z0 = std::min<int32_t>(z0, v.z), z1 = std::max<int32_t>(z1, v.z);
+            }
+            const int32_t ox = object.position.x.raw(), oz = object.position.z.raw();
+            for (int32_t z = oz + z0 + kIglooStep / 2; z < oz + z1; z += kIglooStep)
+                for (int32_t x = ox + x0 + kIglooStep / 2; x < ox + x1; x += kIglooStep)
+                    if (!insideSomething(x, z) && !(x > exit.boxMin.x.raw() - kClearance &&
+                                                    x < exit.boxMax.x.raw() + kClearance &&
+                                                    z > exit.boxMin.z.raw() - kClearance))
+                        points.push_back({x, 0, z, &kInside});
+        }
+        ASSERT_FALSE(points.empty()) << door;
+        for (const StandPoint& p : points) {
+            game().player.position = psyqo::Vec3::fromRaw(p.x, p.y, p.z);
+            game().player.velocity = {};
+            paintBackground();
+            harness.stepUndrawn(1);
+            harness.step(1);
+            ASSERT_TRUE(inPlay() && !game().followCamera.active) << "left the igloo at " << p.x << ", " << p.z;
+            ++views;
+            const int n = holes(p);
+            if (n == 0) continue;
+            ++failing;
+            char text[200];
+            std::snprintf(text, sizeof text, "through %s, at (%d, %d): %d pixels of background, the first at (%d, %d)",
+                          door, p.x, p.z, n, firstHole.first, firstHole.second);
+            if (failing <= kViewsNamed) std::printf("failing view: %s\n", text);
+            if (first.empty()) {
+                first = text;
+                reference::writePng(std::filesystem::absolute("sweep_igloo.png"), harness.frame());
+            }
+        }
+        // Out again, before the next door.
+        game().player.position = centre(exit);
+        ASSERT_TRUE(harness.stepUntil([&] { return inPlay() && game().followCamera.active; }, 900))
+            << "out of the igloo entered through " << door;
+    }
+    std::printf("sweep of the igloos: %d of %d views show holes\n", failing, views);
+    EXPECT_EQ(failing, 0) << "first: " << first;
+}
 
 }  // namespace

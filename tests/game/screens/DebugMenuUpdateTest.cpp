@@ -299,6 +299,29 @@ TEST_F(DebugMenuMidCutsceneTest, SteeringAtTheDeskWithNoListPlaying) {
     chooseLevelAndPlay("korum_bw");
 }
 
+// The mini-game is a screen of its own, not a list: the start cutscene took
+// control away and only the end cutscene gives it back. The house chosen
+// again from the menu is a move within the level, which once left her
+// standing without control for good.
+class DebugMenuFromTheMiniGameTest : public DebugMenuMidCutsceneTest,
+                                     public testing::WithParamInterface<const char*> {};
+
+TEST_P(DebugMenuFromTheMiniGameTest, LeavesHerInControl) {
+    Game& g = game();
+    g.gameState = GameState::ZiboPrompt;
+    g.prompt.choice = 0;
+    g.prompt.slide = Fixed::fromInt(8);
+    g.prompt.slideMode = 0;
+    harness.step(10);
+    tap("Cross");
+    ASSERT_TRUE(stepUntil([&] { return g.gameState == GameState::ZiboGame; }, 3000));
+    ASSERT_FALSE(g.playerControl);
+    chooseLevelAndPlay(GetParam());
+    EXPECT_FALSE(g.holdingGamepad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DebugMenuFromTheMiniGameTest, testing::Values("korum", "korum_bw"));
+
 TEST_F(DebugMenuMidCutsceneTest, WhileTheMenuIsOpenItsButtonsDoNotSteerTheDeskChair) {
     Game& g = game();
     g.isDreaming = true;
