@@ -7,6 +7,7 @@
 // bedtime capture, a door, the desk). While the menu is open its buttons reach neither the game nor the
 // level script.
 #include <GameHarness.h>
+#include <HouseVisit.h>
 
 #include <characters/actions/PlayingActionLists.h>
 #include <engine/view/Fog.h>
@@ -158,6 +159,9 @@ TEST(DebugMenuPicture, MainPage) {
     Game& g = harness.game();
     g.debugMenu.font = &g.fontM;
     g.gameState = GameState::Gameplay;
+    // The chord by hand, not holdDebugMenuChord: Down goes in with the
+    // chord's release, a frame before the helper would let it, as the
+    // reference picture was taken.
     harness.hold("L2");
     harness.hold("Square");
     harness.step();
@@ -193,15 +197,8 @@ TEST_F(DebugMenuGameTest, ChoosingALevelSwitchesToItsDefaultSpawnAndCloses) {
 
 namespace {
 
-class DebugMenuMidCutsceneTest : public testing::Test {
+class DebugMenuMidCutsceneTest : public HouseVisit {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(harness.startInLevel("korum"));
-        harness.step(5);
-        house = SefaHouseLevelScript::of(game());
-        ASSERT_NE(house, nullptr);
-    }
-    Game& game() { return harness.game(); }
     bool stepUntil(const std::function<bool()>& done, int limit = 900) { return harness.stepUntil(done, limit); }
     void tap(const char* button) {
         harness.press(button);
@@ -261,9 +258,6 @@ protected:
         ASSERT_TRUE(stepUntil([&] { return playingActionLists.empty(); }));
         ASSERT_TRUE(game().player.atDesk);
     }
-
-    GameHarness harness;
-    SefaHouseLevelScript* house = nullptr;
 };
 
 TEST_F(DebugMenuMidCutsceneTest, TheDreamsChairRide) {
