@@ -3,11 +3,13 @@
 # the game's window (here a shader that does not compile); SIGTERM while the
 # box waits for its OK closes it and ends the program with status 1.
 set -uo pipefail
-EXE=$1
-if [[ "${2:-}" != --under-x ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$EXE" --under-x
-fi
+
 . "$(dirname "$0")/lib.bash"
+if [[ "${1:-}" != --under-x ]]; then
+    on_own_display bash "$0" --under-x "$@"
+    exit
+fi
+EXE=$2
 
 private_copy "$EXE" shaders assets data
 echo "void main() { not glsl }" >"$WORK/shaders/crt.frag"

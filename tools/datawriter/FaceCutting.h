@@ -2,7 +2,9 @@
 // distorts a face whose corners project far outside the screen or behind the
 // camera, so console levels are built from faces small enough that none of
 // them ever covers much of the view; the data writer does the cutting so
-// that descriptions can speak of whole walls and floors.
+// that descriptions can speak of whole walls and floors. Under overlay fog
+// the draw splits no face near the camera, so what stands there is described
+// in pieces shorter than the cut.
 #pragma once
 
 #include "Descriptions.h"

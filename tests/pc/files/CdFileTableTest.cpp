@@ -47,27 +47,39 @@ TEST(CdFileTable, LayoutErrors) {
     const auto dir = makeTempDir("cd-layout-errors");
     struct Case {
         const char* what;
+        const char* name;
         const char* text;  // null: the file does not exist; "/": a folder there
-        std::string error;  // the error's start
+        std::string error;
+        // The message goes on with the JSON reader's own words, which name
+        // neither file nor place of ours: only what comes before them is ours,
+        // and of theirs only what tells this error from another.
+        bool readerWordsFollow;
+        const char* readerSays = "";
     } cases[] = {
-        {"missing file", nullptr, "failed to open " + (dir / "missing.json").string()},
-        {"no files member", R"({"other": []})", (dir / "nofiles.json").string() + " doesn't have a key files"},
-        {"entry without path", R"({"files": [{"name": "a"}, {"name": "b", "path": "p"}, {"name": "c"}]})",
+        {"missing file", "missing.json", nullptr, "failed to open " + (dir / "missing.json").string(), false},
+        {"no files member", "nofiles.json", R"({"other": []})",
+         (dir / "nofiles.json").string() + " doesn't have a key files", false},
+        {"entry without path", "nopath.json", R"({"files": [{"name": "a"}, {"name": "b", "path": "p"}, {"name": "c"}]})",
          "can't get field 'path' from '" + (dir / "nopath.json").string() +
-             ".files[0]': the key doesn't exist and no default value was provided"},
-        // The library's own message names neither of these files.
-        {"number too large", R"({"size": 1e999, "files": []})",
-         (dir / "overflow.json").string() + ": [json.exception.out_of_range.406] number overflow parsing '1e999'"},
-        {"a folder", "/", (dir / "folder.json").string() + ": "},
+             ".files[0]': the key doesn't exist and no default value was provided",
+         false},
+        {"number too large", "overflow.json", R"({"size": 1e999, "files": []})",
+         (dir / "overflow.json").string() + ": ", true, "number overflow parsing '1e999'"},
+        {"a folder", "folder.json", "/", (dir / "folder.json").string() + ": ", true},
     };
-    const char* names[] = {"missing.json", "nofiles.json", "nopath.json", "overflow.json", "folder.json"};
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const auto path = dir / names[i];
-        if (cases[i].text && std::string(cases[i].text) == "/") std::filesystem::create_directories(path);
-        else if (cases[i].text) writeHostFile(path, cases[i].text);
+    for (const Case& c : cases) {
+        const auto path = dir / c.name;
+        if (c.text && std::string(c.text) == "/") std::filesystem::create_directories(path);
+        else if (c.text) writeHostFile(path, c.text);
         CdFileTable table;
         const std::string error = errorOf([&] { table.loadLayout(path); });
-        EXPECT_EQ(error.substr(0, cases[i].error.size()), cases[i].error) << cases[i].what << ": " << error;
+        if (!c.readerWordsFollow) {
+            EXPECT_EQ(error, c.error) << c.what;
+            continue;
+        }
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.what << ": " << error;
+        EXPECT_GT(error.size(), c.error.size()) << c.what << ": the reader's words are missing";
+        EXPECT_NE(error.find(c.readerSays, c.error.size()), std::string::npos) << c.what << ": " << error;
     }
 }
 
