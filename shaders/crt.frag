@@ -8,7 +8,7 @@ out vec4 fragColor;
 uniform sampler2D tex;
 // The host sets 1.0 and never changes it, where raising to 1/gamma changes
 // nothing, so the pass leaves the power out: on a software GL a power per
-// channel of every window pixel, even behind a test of the uniform, cost a
+// channel of every window pixel, even behind a test of the uniform, costs a
 // sixth of the pass.
 uniform float gamma;
 uniform vec2 TextureSize;

@@ -2,8 +2,9 @@
 # Files the game cannot use end it cleanly, headless: a truncated file, a file
 # with the wrong magic, a missing file, a damaged disc layout, a number too
 # large in it, a folder where it or a data file should be, and a shader that
-# does not compile or link each print an error naming the file (and the place
-# in it, or the compiler's log) and exit with status 1 and no crash signal;
+# does not compile each print an error naming the file (and the place in it,
+# or the compiler's log) and exit with status 1 and no crash signal; shaders
+# that do not link print the linker's log and exit with status 1 the same way;
 # the OpenAL device is closed on the way out, as it is after SIGTERM.
 set -uo pipefail
 EXE=$1
@@ -14,9 +15,10 @@ GAME=$COPY
 DATA=$WORK/data
 
 # run WHAT EXPECTED...: runs the game to its end; it must exit with status 1
-# and print every expected text on an [ERROR] line.
+# and print every expected text on a line that starts with LINE_START (an
+# [ERROR] line unless the caller sets it).
 run_bad() {
-    local what=$1 status expected
+    local what=$1 status expected start=${LINE_START:-"[ERROR] "}
     shift
     SDL_VIDEO_DRIVER=offscreen ALSOFT_DRIVERS=null timeout 60 "$GAME" >"$LOG" 2>&1
     status=$?
@@ -24,7 +26,8 @@ run_bad() {
     ! grep -q "terminate called" "$LOG" || fail "$what: ended through std::terminate"
     ! grep -q "alc_cleanup" "$LOG" || fail "$what: the audio device was left open"
     for expected in "$@"; do
-        grep "^\[ERROR\] " "$LOG" | grep -qF -- "$expected" || fail "$what: no error line with: $expected"
+        awk -v s="$start" 'index($0, s) == 1' "$LOG" | grep -qF -- "$expected" ||
+            fail "$what: no line starting with \"$start\" with: $expected"
     done
 }
 
@@ -57,8 +60,8 @@ bad_case "shader that does not compile" "$WORK/shaders/crt.frag" 'echo "void mai
 bad_case "shader cut in half" "$WORK/shaders/psx.frag" 'head -c $(($(wc -c <"$WORK/good") / 2)) "$WORK/good" >"$file"' \
     'Failed to compile shader "shaders/psx.frag": '
 bad_case "empty shader" "$WORK/shaders/postfx.frag" ': >"$file"' 'Failed to compile shader "shaders/postfx.frag": '
-bad_case "shader without main" "$WORK/shaders/postfx.frag" 'echo "float unused() { return 1.0; }" >"$file"' \
-    "Failed to link shaders" "shaders/postfx.frag"
+LINE_START="Shader linking failed: " bad_case "shader without main" "$WORK/shaders/postfx.frag" \
+    'echo "float unused() { return 1.0; }" >"$file"' "Shader linking failed: "
 
 # A good run ends on SIGTERM with status 0 and the device closed.
 SDL_VIDEO_DRIVER=offscreen ALSOFT_DRIVERS=null "$GAME" >"$LOG" 2>&1 &

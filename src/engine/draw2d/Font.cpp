@@ -24,9 +24,8 @@ void Font::read(ByteReader& reader) {
         const uint16_t codePoint = reader.u16();
         Glyph glyph = reader.read<Glyph>();
         if (codePoint >= kGlyphCount) {
-            // The record is skipped and every other glyph is read: the font
-            // works, so this is a warning, not an error that ends the run.
-            std::printf("[WARNING] codepoint %d out of [0; 255] range\n", int(codePoint));
+            // The record is skipped and every other glyph is read.
+            std::printf("[ERROR] codepoint %d out of [0; 255] range\n", int(codePoint));
             continue;
         }
         glyphs[codePoint] = glyph;

@@ -128,9 +128,8 @@ void VramManager::take(const Placement& placement) {
 TextureInfo VramManager::uploadTexture(std::string_view name, const TimImage& tim, int32_t page) {
     std::printf("[!] Uploading texture '%.*s' to VRAM\n", int(name.size()), name.data());
     if (const TextureInfo* existing = findTexture(tim.id)) {
-        // Not an error: the placement made first serves both names, and the
-        // game goes on as before (an [ERROR] line is one that ends the run).
-        std::printf("[WARNING] %.*s: texture with this id was already uploaded\n", int(name.size()), name.data());
+        // The placement made first serves both names and the game plays on.
+        std::printf("[ERROR] %.*s: texture with this id was already uploaded\n", int(name.size()), name.data());
         return *existing;
     }
 

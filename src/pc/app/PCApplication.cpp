@@ -169,16 +169,15 @@ void PCApplication::tick() {
         }
         checkWindowSize();
         handleDebugKeys();
-        // The hidden overlay is not built at all: building it took a third
-        // of the game's own time on the main thread.
-        const bool buildOverlay = overlayVisible;
-        if (buildOverlay) {
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplSDL3_NewFrame();
-            ImGui::NewFrame();
-        }
+        // The overlay is built every step, shown or hidden: ImGui drains the
+        // input events it was handed only in NewFrame, so skipping it would
+        // pile up every key and mouse event for as long as the overlay stays
+        // hidden, and replay the backlog on F6.
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL3_NewFrame();
+        ImGui::NewFrame();
         actionMapping.update(clock.frameTime);
-        if (buildOverlay) drawDebugWindows();
+        drawDebugWindows();
         psxGpu.endFrame();
         const int64_t updateStart = StepClock::nowNanoseconds();
         update();
@@ -186,7 +185,7 @@ void PCApplication::tick() {
         composeFrame();
         frameTimes.updateMs = float(renderStart - updateStart) / 1e6f;
         frameTimes.renderMs = float(StepClock::nowNanoseconds() - renderStart) / 1e6f;
-        if (buildOverlay) ImGui::Render();
+        ImGui::Render();
         clock.consumeStep();
     }
 
@@ -217,8 +216,9 @@ void PCApplication::resize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     windowWidth = width;
     windowHeight = height;
-    // A target of the old size is of no more use: its storage goes now, and
-    // the next compose on the post-process path makes one of the new size.
+    // A target of the old size is of no more use: its storage is released
+    // here, and the next compose on the post-process path makes one of the
+    // new size.
     windowTarget = GlFramebuffer{};
 }
 

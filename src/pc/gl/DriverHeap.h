@@ -1,7 +1,7 @@
 // The C heap as a GL driver that works on the CPU uses it: such a driver
 // takes megabytes for every frame's draws (its binned geometry) and gives
 // them back when the frame is rasterized. With the allocator's default
-// thresholds that memory went back to the system and came again every frame:
+// thresholds that memory goes back to the system and comes again every frame:
 // heap growth, page faults and trimming on the main thread, about half of a
 // large frame's time.
 #pragma once

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
@@ -69,11 +71,11 @@ GLuint linkProgram(const std::filesystem::path& vertexFile, const std::filesyste
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
+        // Shaders that compile but do not link leave nothing to draw with.
         const std::string log = readInfoLog(program, glGetProgramiv, glGetProgramInfoLog);
-        glDeleteProgram(program);
-        throw std::runtime_error(fmt::format("Failed to link shaders {} and {}: {}", vertexFile.string(),
-                                             fragmentFile.empty() ? std::string("(none)") : fragmentFile.string(),
-                                             log));
+        std::printf("Shader linking failed: %s\n", log.c_str());
+        std::fflush(stdout);
+        std::exit(1);
     }
     return program;
 }

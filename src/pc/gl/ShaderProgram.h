@@ -14,6 +14,7 @@ std::string shaderSourceForCompiler(const std::filesystem::path& file);
 // compiler's log when it does not compile.
 GLuint compileShader(const std::filesystem::path& file, GLenum type);
 
-// Throws as compileShader does, or with both names and the linker's log when
-// the shaders do not link. An empty fragment path gives a vertex-only program.
+// Throws as compileShader does. Shaders that do not link end the process with
+// status 1 after "Shader linking failed: " and the linker's log on standard
+// output. An empty fragment path gives a vertex-only program.
 GLuint linkProgram(const std::filesystem::path& vertexFile, const std::filesystem::path& fragmentFile);

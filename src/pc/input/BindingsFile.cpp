@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -25,26 +25,15 @@ void readSection(const std::string& prefix, Read&& read) {
     }
 }
 
-// A key or button moves a stick at most to its full deflection either way;
-// beyond that two opposite keys held at once can add up to no number at all.
-constexpr float kMaxAxisScale = 1.0f;
-
+// Any scale is taken: the step clamps each axis action to -1..1. A number too
+// large for a float is not, as two opposite keys held at once would add up to
+// no number at all.
 float readScale(const JsonValue& element) {
     float scale = 0.0f;
     element.getFloat("scale", scale);
-    if (!(scale >= -kMaxAxisScale && scale <= kMaxAxisScale))
-        throw std::runtime_error(fmt::format("{}.scale is {}, outside -{} to {}", element.getPath(), scale,
-                                             kMaxAxisScale, kMaxAxisScale));
+    if (!std::isfinite(scale))
+        throw std::runtime_error(fmt::format("{}.scale is {}, not a finite number", element.getPath(), scale));
     return scale;
-}
-
-// An action's entries must be a list of names; a bare name is a typing slip
-// that would otherwise be read as a list of one.
-std::vector<std::string> entryNames(const std::string& action, const JsonValue& value) {
-    const nlohmann::json* node = value.getNode();
-    if (!node || !node->is_array())
-        throw std::runtime_error(fmt::format("the action {} ({}) needs a list of names", action, value.getPath()));
-    return value.getStringArray();
 }
 
 // Without Cross and Start nothing can leave the title, so a file that binds
@@ -85,7 +74,9 @@ void ActionMapping::loadBindings(const std::filesystem::path& path) {
 void KeyboardInput::loadBindings(const JsonValue& section, ActionMapping& mapping) {
     for (const auto& [name, keysValue] : section.child("action").objectItems()) {
         const size_t action = mapping.getActionId(name);
-        for (const std::string& key : entryNames(name, keysValue)) addActionBinding(uint32_t(keyNames.getValue(key)), action);
+        // A single name is a list of one.
+        for (const std::string& key : keysValue.getStringArray())
+            addActionBinding(uint32_t(keyNames.getValue(key)), action);
     }
 
     if (!section.has("axisButton")) return;
@@ -102,7 +93,7 @@ void KeyboardInput::loadBindings(const JsonValue& section, ActionMapping& mappin
 void GamepadInput::loadBindings(const JsonValue& section, ActionMapping& mapping) {
     for (const auto& [name, entriesValue] : section.child("action").objectItems()) {
         const size_t action = mapping.getActionId(name);
-        for (const std::string& entry : entryNames(name, entriesValue)) {
+        for (const std::string& entry : entriesValue.getStringArray()) {
             // A trailing sign makes the entry an axis direction, whatever precedes it.
             const char last = entry.empty() ? '\0' : entry.back();
             if (last == '+' || last == '-') {

@@ -54,7 +54,7 @@ TEST(Font, ReadsHeaderAndGlyphsBySingleByteCodePoints) {
     ByteReader reader(bytes.data(), bytes.size(), "f.fnt");
     testing::internal::CaptureStdout();
     font.read(reader);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[WARNING] codepoint 300 out of [0; 255] range\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[ERROR] codepoint 300 out of [0; 255] range\n");
     EXPECT_FALSE(font.clutChoice);
     EXPECT_EQ(font.lineHeight, 12);
     EXPECT_EQ(font.header1, 3);

@@ -324,7 +324,7 @@ TEST_F(LoaderTest, CachedNamesKeepTheirFirstEntry) {
     const CachedTexture& texture = cache.textures.at(hashName("t.tim"));
     EXPECT_EQ(texture.texture, *vram.findTexture(40));
     EXPECT_FALSE(texture.persistent);
-    EXPECT_NE(printed.find("texture with this id was already uploaded"), std::string::npos);
+    EXPECT_NE(printed.find("[ERROR] t.tim: texture with this id was already uploaded\n"), std::string::npos) << printed;
 }
 
 TEST_F(LoaderTest, ASecondSongReplacesTheFirst) {

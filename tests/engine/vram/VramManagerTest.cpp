@@ -206,7 +206,7 @@ TEST(VramManager, UploadingAnIdTwiceReturnsTheFirstPlacement) {
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(second, first);
     EXPECT_TRUE(store.uploads.empty());
-    EXPECT_NE(printed.find("[!] Uploading texture 'b.tim' to VRAM\n[WARNING] b.tim: texture with this id was already uploaded\n"),
+    EXPECT_NE(printed.find("[!] Uploading texture 'b.tim' to VRAM\n[ERROR] b.tim: texture with this id was already uploaded\n"),
               std::string::npos);
 }
 

@@ -3,8 +3,14 @@
 
 #include "GlTestContext.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -59,7 +65,7 @@ TEST(ShaderProgram, ProjectShadersCompileAndLink) {
     EXPECT_NE(linkProgram(shaders / "fullscreen_tri.vert", ""), 0u);
 }
 
-TEST(ShaderProgram, MissingOrDamagedShadersThrowNamingTheFileAndTheLog) {
+TEST(ShaderProgram, MissingOrUncompilableShadersThrowNamingTheFileAndTheLog) {
     GlTestContext gl;
     ASSERT_TRUE(gl.ok()) << gl.error();
     const auto dir = makeTempDir("shader-bad");
@@ -79,8 +85,6 @@ TEST(ShaderProgram, MissingOrDamagedShadersThrowNamingTheFileAndTheLog) {
         {"not GLSL", "void main() { this is not glsl }\n", "Failed to compile shader \""},
         {"cut half-way", good.substr(0, good.size() / 2), "Failed to compile shader \""},
         {"empty", "", "Failed to compile shader \""},
-        // Compiles alone, but a program needs a main.
-        {"without main", "float unused() { return 1.0; }\n", "Failed to link shaders "},
     };
     for (const Case& c : cases) {
         const auto file = dir / (std::string(c.what) + ".frag");
@@ -91,4 +95,36 @@ TEST(ShaderProgram, MissingOrDamagedShadersThrowNamingTheFileAndTheLog) {
         // Something of the log follows the name.
         EXPECT_GT(error.size(), error.find(file.string()) + file.string().size() + 3) << c.what << ": " << error;
     }
+}
+
+// Shaders that each compile but do not link together (a program needs a main)
+// end the process with status 1, the linker's log on standard output.
+TEST(ShaderProgramDeathTest, ShadersThatDoNotLinkEndTheProcessWithTheLinkersLog) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto dir = makeTempDir("shader-link");
+    const auto fragment = dir / "without main.frag";
+    writeFile(fragment, "float unused() { return 1.0; }\n");
+    const auto vertex = sourceDir() / "shaders" / "fullscreen_tri.vert";
+    // The death test reads what the child writes to standard error: the
+    // child's standard output goes there and its own standard error nowhere,
+    // so only what was printed on standard output is matched.
+    const auto onlyStandardOutput = [] {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const int captured = dup(STDERR_FILENO);
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDERR_FILENO);
+        dup2(captured, STDOUT_FILENO);
+    };
+    EXPECT_EXIT(
+        {
+            GlTestContext gl;
+            if (!gl.ok()) std::_Exit(2);
+            onlyStandardOutput();
+            linkProgram(vertex, fragment);
+            std::_Exit(3);
+        },
+        testing::ExitedWithCode(1),
+        testing::AllOf(testing::StartsWith("Shader linking failed: "), testing::EndsWith("\n"),
+                       testing::SizeIs(testing::Gt(std::string("Shader linking failed: \n").size()))));
 }

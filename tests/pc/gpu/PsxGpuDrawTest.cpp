@@ -270,9 +270,9 @@ TEST_F(PsxGpuDraw, FramesLargerThanTheVertexBufferDrawEveryTriangleFrameAfterFra
     EXPECT_EQ(gpu.vertexStream().waitsOnOwnFrame(), ownWaitsOfTheFirstFrame)
         << "a frame waited on its own draws in the grown ring";
     // The storage the GPU started with, and one growth: a software GL
-    // zeroes every fresh storage, which made a frame larger than the ones
-    // before it (a switch into a larger level) stall for a hundred
-    // milliseconds when it was taken again and again.
+    // zeroes every fresh storage, so taking it again and again would stall
+    // a frame larger than the ones before it (a switch into a larger level)
+    // for a hundred milliseconds.
     EXPECT_EQ(gpu.vertexStream().storageAllocations(), 2);
 }
 

@@ -96,8 +96,8 @@ TEST(VertexBatch, TheCoveredBlockIsTheKeptTrianglesBoxWithinTheDrawAreaUntilClea
 }
 
 TEST(VertexBatch, AnEmptyBatchLeavesItsStorageUntouched) {
-    // Filling the storage at construction cost start-up 2 MB of page faults
-    // per batch for vertices that are written before they are read.
+    // Filling the storage at construction would cost start-up 2 MB of page
+    // faults per batch for vertices that are written before they are read.
     constexpr int kBatches = 16;
     const long reserved = long(kBatches) * VertexBatch::kCapacity * long(sizeof(GpuVertex));
     const long before = residentBytes();

@@ -104,27 +104,21 @@ TEST_F(BindingsFileFixture, ErrorsNameThePlaceAndLeaveNoBindingBehind) {
          "{" + kKeyboardOk +
              R"(, "gamepad": {"action": {}, "axis": [], "axisButton": [{"button": "MISC1", "tag": "LeftStickX", "scale": 1}]}})",
          "{path}: Loading gamepad mapping: value not found for string \"MISC1\""},
-        // Two opposite keys of huge scales would add up to no number.
-        {"huge key scale",
+        // Two opposite keys of scales too large for a float would add up to no number.
+        {"key scale too large for a float",
          R"({"keyboard": {"action": {}, "axisButton": [{"key": "A", "tag": "LeftStickX", "scale": 1e300}]}, )" +
              kGamepadOk + "}",
-         "{path}: Loading keyboard mapping: {path}.keyboard.axisButton[0].scale is inf, outside -1 to 1"},
-        {"key scale past a full deflection",
-         R"({"keyboard": {"action": {}, "axisButton": [{"key": "A", "tag": "LeftStickX", "scale": -1.5}]}, )" +
-             kGamepadOk + "}",
-         "{path}: Loading keyboard mapping: {path}.keyboard.axisButton[0].scale is -1.5, outside -1 to 1"},
-        {"gamepad button scale past a full deflection",
+         "{path}: Loading keyboard mapping: {path}.keyboard.axisButton[0].scale is inf, not a finite number"},
+        {"gamepad button scale too large for a float",
          "{" + kKeyboardOk +
-             R"(, "gamepad": {"action": {}, "axis": [], "axisButton": [{"button": "NORTH", "tag": "LeftStickX", "scale": 2}]}})",
-         "{path}: Loading gamepad mapping: {path}.gamepad.axisButton[0].scale is 2, outside -1 to 1"},
-        {"key given as a bare name", R"({"keyboard": {"action": {"Cross": "Z"}}, )" + kGamepadOk + "}",
-         "{path}: Loading keyboard mapping: the action Cross ({path}.keyboard.action.Cross) needs a list of names"},
-        {"button given as a bare name", "{" + kKeyboardOk + R"(, "gamepad": {"action": {"Start": "START"}, "axis": []}})",
-         "{path}: Loading gamepad mapping: the action Start ({path}.gamepad.action.Start) needs a list of names"},
-        {"keys given as an object", R"({"keyboard": {"action": {"Cross": {"a": "Z"}}}, )" + kGamepadOk + "}",
-         "{path}: Loading keyboard mapping: the action Cross ({path}.keyboard.action.Cross) needs a list of names"},
+             R"(, "gamepad": {"action": {}, "axis": [], "axisButton": [{"button": "NORTH", "tag": "LeftStickX", "scale": -1e39}]}})",
+         "{path}: Loading gamepad mapping: {path}.gamepad.axisButton[0].scale is -inf, not a finite number"},
+        {"bare name that is a number", R"({"keyboard": {"action": {"Cross": 5}}, )" + kGamepadOk + "}",
+         "{path}: Loading keyboard mapping: [json.exception.type_error.302] type must be string, but is number"},
         // Nothing could leave the title.
         {"every table empty", "{" + kKeyboardOk + ", " + kGamepadOk + "}",
+         "{path}: no key and no button is bound to Cross"},
+        {"Cross and Start as null", R"({"keyboard": {"action": {"Cross": null, "Start": null}}, )" + kGamepadOk + "}",
          "{path}: no key and no button is bound to Cross"},
         {"Start with an empty list",
          R"({"keyboard": {"action": {"Cross": ["Z"], "Start": []}}, )" + kGamepadOk + "}",
@@ -217,6 +211,64 @@ TEST_F(BindingsFileFixture, EntriesAddWhatTheyName) {
     EXPECT_FLOAT_EQ(m.getAxisValue(id("LeftStickX")), 0.75f);
     EXPECT_TRUE(m.isActionDown(id("Cross")));
     EXPECT_TRUE(m.isActionDown(id("Circle")));
+}
+
+// A single name is a list of one, and a scale past a full deflection is
+// taken: the axis action is clamped at the end of the step.
+TEST_F(BindingsFileFixture, BareNamesAndLargeScalesBind) {
+    const std::string bindStart = R"("Start": ["RETURN"])";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<SDL_Event> keys;
+        const char* action;
+        float value;  // an axis action's value, or 1 for a button action that is down
+    } cases[] = {
+        {"a key as a bare name", R"({"keyboard": {"action": {"Cross": "Z", )" + bindStart + "}}, " + kGamepadOk + "}",
+         {keyEvent(SDL_SCANCODE_Z, true)}, "Cross", 1.0f},
+        {"keys in an object, by value",
+         R"({"keyboard": {"action": {"Cross": {"b": "Z"}, )" + bindStart + "}}, " + kGamepadOk + "}",
+         {keyEvent(SDL_SCANCODE_Z, true)}, "Cross", 1.0f},
+        {"a key scale of 2.5",
+         R"({"keyboard": {"action": {"Cross": ["Z"], )" + bindStart +
+             R"(}, "axisButton": [{"key": "J", "tag": "LeftStickX", "scale": 2.5}]}, )" + kGamepadOk + "}",
+         {keyEvent(SDL_SCANCODE_J, true)}, "LeftStickX", 1.0f},
+        {"a key scale of -2.5",
+         R"({"keyboard": {"action": {"Cross": ["Z"], )" + bindStart +
+             R"(}, "axisButton": [{"key": "J", "tag": "LeftStickY", "scale": -2.5}]}, )" + kGamepadOk + "}",
+         {keyEvent(SDL_SCANCODE_J, true)}, "LeftStickY", -1.0f},
+        // The sum is clamped, not each scale: 2.5 and -2 leave 0.5.
+        {"two keys of large opposite scales held",
+         R"({"keyboard": {"action": {"Cross": ["Z"], )" + bindStart +
+             R"(}, "axisButton": [{"key": "J", "tag": "LeftStickX", "scale": 2.5}, {"key": "L", "tag": "LeftStickX", "scale": -2}]}, )" +
+             kGamepadOk + "}",
+         {keyEvent(SDL_SCANCODE_J, true), keyEvent(SDL_SCANCODE_L, true)}, "LeftStickX", 0.5f},
+    };
+    for (const Case& c : cases) {
+        ActionMapping fresh;
+        registerPadActions(fresh);
+        write(c.text);
+        ASSERT_EQ(loadError(fresh), "") << c.what;
+        fresh.beginFrame();
+        for (const SDL_Event& e : c.keys) fresh.handleEvent(e);
+        fresh.update(kStep);
+        const size_t action = fresh.getActionId(c.action);
+        const float value = fresh.hasAxisAction(action)  ? fresh.getAxisValue(action)
+                            : fresh.isActionDown(action) ? 1.0f
+                                                         : 0.0f;
+        EXPECT_FLOAT_EQ(value, c.value) << c.what;
+    }
+
+    // The gamepad's lists read the same way; its scales are taken as they stand.
+    write(R"({"keyboard": {"action": {"Cross": "Z"}},
+              "gamepad": {"action": {"Start": "START", "L2": "LEFT_TRIGGER+"}, "axis": [],
+                          "axisButton": [{"button": "NORTH", "tag": "LeftStickY", "scale": -2.5}]}})");
+    ASSERT_EQ(loadError(), "");
+    EXPECT_EQ(m.gamepad.actionButtons.at(id("Start")), std::vector<uint64_t>{SDL_GAMEPAD_BUTTON_START});
+    const std::vector<GamepadInput::AxisButton> trigger = {{SDL_GAMEPAD_AXIS_LEFT_TRIGGER, true}};
+    EXPECT_EQ(m.gamepad.actionAxisButtons.at(id("L2")), trigger);
+    const GamepadInput::AxisEntry north{id("LeftStickY"), -2.5f};
+    EXPECT_EQ(m.gamepad.buttonAxisActions.at(SDL_GAMEPAD_BUTTON_NORTH), north);
 }
 
 TEST_F(BindingsFileFixture, WithAFileNoDefaultIsInForce) {
