@@ -3,6 +3,9 @@
 // pinching the cheek, jumping and laying an egg. Each step may end the
 // frame's input.
 #include <game/Game.h>
+
+#include <characters/states/ChairIdleState.h>
+#include <characters/states/IdleState.h>
 #include <game/camera/FirstPerson.h>
 #include <game/render/ScreenPackets.h>
 
@@ -27,10 +30,6 @@ constexpr int32_t kSitDownGroundTime = 4096;
 constexpr int32_t kFirstPersonGroundTime = 4095;
 // Extra speed while the player is in the air.
 constexpr int32_t kAirSpeedFactor = 6144;
-
-bool isState(const CharacterObject& character, StringHash state) {
-    return character.state && StringHash(character.state->getName()) == state;
-}
 
 // Halves or doubles a speed, keeping its sign.
 Fixed scaleSpeed(Fixed speed, int32_t factor) {
@@ -68,7 +67,7 @@ void Game::processGameplayInput() {
         if (!Pad::wasButtonPressed(Pad::Circle)) return;
     }
 
-    if (Pad::wasButtonPressed(Pad::Circle) && isState(player, "Idle") && !player.seated) {
+    if (Pad::wasButtonPressed(Pad::Circle) && player.isInState(IdleState::kName) && !player.seated) {
         if (equippedItem == KV::Item::Chair) {
             if (onChairItem) {
                 player.sleeping = 0;
@@ -143,12 +142,12 @@ void Game::processGameplayInput() {
     if (Pad::wasButtonPressed(Pad::Select) && gameInitialized) {
         if (playerTransformed)
             playRefuseSound();
-        else if (isState(player, "Idle") || isState(player, "ChairIdle"))
+        else if (player.isInState(IdleState::kName) || player.isInState(ChairIdleState::kName))
             playerPinchCheekCutscene();
     }
     jumpRequested = Pad::wasButtonPressed(Pad::Triangle) && !player.seated;
     if (Pad::wasButtonPressed(Pad::L2) && level.id == StringHash("korum") && equippedItem != KV::Item::Chair &&
-        !playerTransformed && isState(player, "Idle")) {
+        !playerTransformed && player.isInState(IdleState::kName)) {
         // Asked on every press: a house without the hall lays no egg.
         const Trigger* nexus = level.findTriggerByTag(hashName("SceneNexus"));
         if (nexus && boxesOverlap(player.worldBounds, *nexus)) playLayEggCutscene();

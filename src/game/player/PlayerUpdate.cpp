@@ -44,10 +44,6 @@ constexpr StringHash kStepLeft = "StepL";
 constexpr StringHash kStepRight = "StepR";
 constexpr StringHash kSleep = "Sleep";
 
-bool isInState(const CharacterObject& character, StringHash name) {
-    return character.state && character.state->getName() == name;
-}
-
 StringHash currentClip(const CharacterObject& character) {
     return character.animator.current ? character.animator.current->name : StringHash();
 }
@@ -155,7 +151,7 @@ void wrapPlayer(Game& game) {
 
 void playFootsteps(Game& game, StringHash event) {
     const CharacterObject& player = game.player;
-    const bool walking = isInState(player, MoveState::kName) || isInState(player, ChairMoveState::kName) ||
+    const bool walking = player.isInState(MoveState::kName) || player.isInState(ChairMoveState::kName) ||
                          currentClip(player) == kWalkAnimation;
     if (!walking || (event != kStepLeft && event != kStepRight)) return;
     int32_t sound = game.sounds.step;
@@ -208,17 +204,18 @@ void Game::updatePlayer(Fixed dt) {
         else
             player.switchState<ChairIdleState>();
     } else {
-        const bool wasMoving = isInState(player, MoveState::kName);
+        const bool wasMoving = player.isInState(MoveState::kName);
         player.updateState();
-        if (wasMoving && isInState(player, IdleState::kName)) reportRest(*this);
+        if (wasMoving && player.isInState(IdleState::kName)) reportRest(*this);
     }
     player.update(dt);
     const StringHash event = player.animator.findEvent();
     if (currentClip(player) == kSitStartAnimation && (event == kSkirtSitHide || event == kSkirtSitShow))
         player.showPart(kSkirtSit, event == kSkirtSitShow);
 
-    interactionAllowed = player.seated ? isInState(player, ChairIdleState::kName) || isInState(player, ChairMoveState::kName)
-                                       : isInState(player, IdleState::kName) || isInState(player, MoveState::kName);
+    interactionAllowed = player.seated
+                             ? player.isInState(ChairIdleState::kName) || player.isInState(ChairMoveState::kName)
+                             : player.isInState(IdleState::kName) || player.isInState(MoveState::kName);
 
     if (onChairItem && !isActionListPlaying(kStandUpList)) {
         chairSleepTime += dt;
