@@ -26,7 +26,6 @@ const StringHash kHidePoint = "HideSefaBed";
 const StringHash kGamepad = "Gamepad";
 const StringHash kGlowVolume = "TVGlowVolume";
 
-constexpr int32_t kProjection = 250;
 // The TV light as the set is switched on: size 1.0 and its colour word.
 constexpr Fixed kTvLightSize = Fixed::fromRaw(4096);
 constexpr uint32_t kTvLightColour = 32768;
@@ -84,7 +83,7 @@ void Game::playZiboStartCutscene() {
     const bool tvWasOff = !house || !house->tvOn;
 
     builder.doFunc([this] {
-        setProjectionDistance(kProjection);
+        setProjectionDistance(kCutsceneProjection);
         player.goToIdle();
         playerControl = false;
         player.running = 0;
