@@ -122,6 +122,9 @@ public:
     static constexpr Fixed kFrameDt = Fixed::fromRaw(68);
     // The player's own walking speed, units per second in 4.12.
     static constexpr Fixed kPlayerWalkSpeed = Fixed::fromRaw(737);
+    // The volume of the player's steps: her footsteps, and the chair ride's
+    // lift-off and landing.
+    static constexpr uint16_t kStepVolume = 3071;
 
     Game();
     ~Game() override;

@@ -24,7 +24,6 @@ constexpr int32_t kCoyoteTime = 819;
 constexpr int32_t kJumpSpeed = 4096;
 constexpr uint16_t kJumpPitch = 3277;
 constexpr uint16_t kJumpVolume = 4095;
-constexpr uint16_t kFootstepVolume = 3071;
 // Ten seconds on the chair item and the player nods off.
 constexpr int32_t kChairSleepAfter = 40959;
 constexpr int32_t kSleepBlendStep = 20;
@@ -159,7 +158,7 @@ void playFootsteps(Game& game, StringHash event) {
         const Trigger* carpet = game.level.findTriggerByTag(kCarpet.hash);
         if (carpet && carpet->contains(player.position)) sound = game.sounds.step_carpet;
     }
-    playSFX(SoundHandle(sound), 0, kFootstepVolume, false);
+    playSFX(SoundHandle(sound), 0, Game::kStepVolume, false);
 }
 
 // The gamepad the player holds follows the hand.
