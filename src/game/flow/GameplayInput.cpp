@@ -31,12 +31,6 @@ constexpr int32_t kFirstPersonGroundTime = 4095;
 // Extra speed while the player is in the air.
 constexpr int32_t kAirSpeedFactor = 6144;
 
-// Halves or doubles a speed, keeping its sign.
-Fixed scaleSpeed(Fixed speed, int32_t factor) {
-    const int64_t magnitude = std::llabs(int64_t(speed.raw())) * factor / 8192;
-    return Fixed::fromRaw(int32_t(speed.raw() < 0 ? -magnitude : magnitude));
-}
-
 // Every face of both boxes counts as inside.
 bool boxesOverlap(const Aabb& box, const Trigger& trigger) {
     return box.min.x.raw() <= trigger.boxMax.x.raw() && box.max.x.raw() >= trigger.boxMin.x.raw() &&
@@ -83,16 +77,12 @@ void Game::processGameplayInput() {
             if (!snowEmitter.enabled) {
                 playRefuseSound();
             } else if (!playerTransformed) {
-                playerTransformed = true;
-                setPlayerModel("sefa_snowman.fm");
-                player.walkSpeed = scaleSpeed(player.walkSpeed, 4096);
+                enterSnowmanForm();
                 playTransformCutscene(true);
             } else {
-                playerTransformed = false;
-                setPlayerModel("sefa.fm");
+                leaveSnowmanForm();
                 player.showPart(StringHash("Hat"), true);
                 player.showPart(StringHash("Scarf"), true);
-                player.walkSpeed = scaleSpeed(player.walkSpeed, 16384);
                 playTransformCutscene(false);
             }
         }
