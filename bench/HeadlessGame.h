@@ -91,6 +91,17 @@ inline GameHarness* newDrawingHarness() {
     return harness;
 }
 
+// The program's one drawing game, started at the title on first use and
+// destroyed by its static owner at exit (see newHarness).
+inline GameHarness& sharedDrawingHarness() {
+    static std::unique_ptr<GameHarness> harness = [] {
+        std::unique_ptr<GameHarness> made(newDrawingHarness());
+        made->startAtMenu();
+        return made;
+    }();
+    return *harness;
+}
+
 // Whether the player has the game: in play, no cutscene running.
 inline bool inPlay(Game& game) {
     return game.gameState == GameState::Gameplay && playingActionLists.empty() && game.playerControl;

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <ctime>
 
 namespace {
@@ -30,17 +29,6 @@ constexpr double kStepMilliseconds = 1000.0 / 60.0;
 constexpr int kTicksInPlay = 120;
 constexpr int kSwitchLimit = 900;
 constexpr int kCutsceneLimit = 3000;
-
-// Owned, so the game shuts down at exit: a sound device left open goes on
-// mixing on its own thread while the exit unloads the libraries under it.
-GameHarness& harness() {
-    static std::unique_ptr<GameHarness> h = [] {
-        std::unique_ptr<GameHarness> made(headless::newDrawingHarness());
-        made->startAtMenu();
-        return made;
-    }();
-    return *h;
-}
 
 // The main thread's CPU time: on a shared machine the wall time of a tick
 // also counts the time the thread waited for a core.
@@ -87,7 +75,7 @@ struct TickStats {
 
 // Switches to the level and times every tick until it has played a while.
 void measureSwitch(benchmark::State& state, const char* level) {
-    GameHarness& h = harness();
+    GameHarness& h = headless::sharedDrawingHarness();
     Game& game = h.game();
     for (auto _ : state) {
         TickStats stats;
@@ -122,7 +110,7 @@ void measureSwitch(benchmark::State& state, const char* level) {
 // breaking up the bedroom and sharpening on the balcony, and the glide back
 // to the player, timed until she has the game again.
 void BedtimeToDream(benchmark::State& state) {
-    GameHarness& h = harness();
+    GameHarness& h = headless::sharedDrawingHarness();
     Game& game = h.game();
     for (auto _ : state) {
         TickStats stats;
@@ -143,7 +131,8 @@ void BedtimeToDream(benchmark::State& state) {
 }
 
 void TitleToHouse(benchmark::State& state) {
-    if (harness().game().gameState != GameState::MainMenu) state.SkipWithError("the title did not show");
+    if (headless::sharedDrawingHarness().game().gameState != GameState::MainMenu)
+        state.SkipWithError("the title did not show");
     measureSwitch(state, "korum");
 }
 void HouseToBlockWorld(benchmark::State& state) { measureSwitch(state, "korum_bw"); }

@@ -65,17 +65,8 @@ void BM_TitleToHouse(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleToHouse)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-GameHarness& sharedHarness() {
-    static std::unique_ptr<GameHarness> harness = [] {
-        std::unique_ptr<GameHarness> h(headless::newDrawingHarness());
-        h->startAtMenu();
-        return h;
-    }();
-    return *harness;
-}
-
 void BM_LevelSwitch(benchmark::State& state, const char* from, const char* to) {
-    GameHarness& harness = sharedHarness();
+    GameHarness& harness = headless::sharedDrawingHarness();
     Game& game = harness.game();
     double longest = 0;
     int frames = 0;

@@ -122,6 +122,9 @@ public:
     static constexpr Fixed kFrameDt = Fixed::fromRaw(68);
     // The player's own walking speed, units per second in 4.12.
     static constexpr Fixed kPlayerWalkSpeed = Fixed::fromRaw(737);
+    // The volume of the player's steps: her footsteps, and the chair ride's
+    // lift-off and landing.
+    static constexpr uint16_t kStepVolume = 3071;
 
     Game();
     ~Game() override;
@@ -233,7 +236,13 @@ public:
     // ends them.
     void abandonInstructionPages();
     void playRefuseSound();
+    // The snowman form worn with the hat and scarf where snow falls: its flag,
+    // model and halved walk speed change together.
+    void enterSnowmanForm();
     void leaveSnowmanForm();
+    // What `plainSpeed` is in the player's present form: the snowman walks at
+    // half speed (truncated toward zero).
+    Fixed walkSpeedInForm(Fixed plainSpeed = kPlayerWalkSpeed) const;
 
     // --- Item, transform, notification, kalimba, egg and final cutscenes (game/levels/cutscenes) ---
     // "get_item": the icon over the player, then the item's name to confirm.

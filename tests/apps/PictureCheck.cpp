@@ -1,7 +1,7 @@
 // Screenshots of the game's X window judged against reference pictures, for
 // the end-to-end scripts. One process grabs the window as often as a check
-// needs and compares in memory, where each poll of a script used to start an
-// `import` and a `convert`.
+// needs and compares in memory, starting no other program (such as `import`
+// or `convert`) for a poll.
 //
 // Pictures are judged at 480x360 (the window's 960x720 averaged in 2x2
 // blocks), on a crop: the part of the picture that only the awaited screen
@@ -241,12 +241,12 @@ public:
     ~WindowGrabber() {
         if (display) XCloseDisplay(display);
     }
-    // The connection is closed once.
+    // Not copied: only one grabber closes the connection.
     WindowGrabber(const WindowGrabber&) = delete;
     WindowGrabber& operator=(const WindowGrabber&) = delete;
     bool open() const { return display != nullptr; }
 
-    // The window's picture as it is now; empty when it cannot be read (not
+    // The window's current picture; empty when it cannot be read (not
     // mapped yet, or gone).
     Picture grab() {
         XWindowAttributes attributes{};

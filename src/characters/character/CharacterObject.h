@@ -178,6 +178,8 @@ struct CharacterObject : CharacterBody {
     void evaluatePose();
 
     // ---- states ----
+    // Whether the current state is the one named `name` (a state's kName).
+    bool isInState(StringHash name) const { return state && state->getName() == name; }
     template <typename T>
     void switchState();
     // Stops where it stands: idle, or seated idle on a chair.
@@ -208,7 +210,7 @@ private:
 
 template <typename T>
 void CharacterObject::switchState() {
-    if (state && state->getName() == T::kName) return;
+    if (isInState(T::kName)) return;
     if (state) state->exit(*this);
     state = eastl::unique_ptr<ICharacterState>(new T());
     state->enter(*this);

@@ -3,6 +3,9 @@
 // pinching the cheek, jumping and laying an egg. Each step may end the
 // frame's input.
 #include <game/Game.h>
+
+#include <characters/states/ChairIdleState.h>
+#include <characters/states/IdleState.h>
 #include <game/camera/FirstPerson.h>
 #include <game/render/ScreenPackets.h>
 
@@ -27,16 +30,6 @@ constexpr int32_t kSitDownGroundTime = 4096;
 constexpr int32_t kFirstPersonGroundTime = 4095;
 // Extra speed while the player is in the air.
 constexpr int32_t kAirSpeedFactor = 6144;
-
-bool isState(const CharacterObject& character, StringHash state) {
-    return character.state && StringHash(character.state->getName()) == state;
-}
-
-// Halves or doubles a speed, keeping its sign.
-Fixed scaleSpeed(Fixed speed, int32_t factor) {
-    const int64_t magnitude = std::llabs(int64_t(speed.raw())) * factor / 8192;
-    return Fixed::fromRaw(int32_t(speed.raw() < 0 ? -magnitude : magnitude));
-}
 
 // Every face of both boxes counts as inside.
 bool boxesOverlap(const Aabb& box, const Trigger& trigger) {
@@ -68,7 +61,7 @@ void Game::processGameplayInput() {
         if (!Pad::wasButtonPressed(Pad::Circle)) return;
     }
 
-    if (Pad::wasButtonPressed(Pad::Circle) && isState(player, "Idle") && !player.seated) {
+    if (Pad::wasButtonPressed(Pad::Circle) && player.isInState(IdleState::kName) && !player.seated) {
         if (equippedItem == KV::Item::Chair) {
             if (onChairItem) {
                 player.sleeping = 0;
@@ -84,16 +77,12 @@ void Game::processGameplayInput() {
             if (!snowEmitter.enabled) {
                 playRefuseSound();
             } else if (!playerTransformed) {
-                playerTransformed = true;
-                setPlayerModel("sefa_snowman.fm");
-                player.walkSpeed = scaleSpeed(player.walkSpeed, 4096);
+                enterSnowmanForm();
                 playTransformCutscene(true);
             } else {
-                playerTransformed = false;
-                setPlayerModel("sefa.fm");
+                leaveSnowmanForm();
                 player.showPart(StringHash("Hat"), true);
                 player.showPart(StringHash("Scarf"), true);
-                player.walkSpeed = scaleSpeed(player.walkSpeed, 16384);
                 playTransformCutscene(false);
             }
         }
@@ -143,12 +132,12 @@ void Game::processGameplayInput() {
     if (Pad::wasButtonPressed(Pad::Select) && gameInitialized) {
         if (playerTransformed)
             playRefuseSound();
-        else if (isState(player, "Idle") || isState(player, "ChairIdle"))
+        else if (player.isInState(IdleState::kName) || player.isInState(ChairIdleState::kName))
             playerPinchCheekCutscene();
     }
     jumpRequested = Pad::wasButtonPressed(Pad::Triangle) && !player.seated;
     if (Pad::wasButtonPressed(Pad::L2) && level.id == StringHash("korum") && equippedItem != KV::Item::Chair &&
-        !playerTransformed && isState(player, "Idle")) {
+        !playerTransformed && player.isInState(IdleState::kName)) {
         // Asked on every press: a house without the hall lays no egg.
         const Trigger* nexus = level.findTriggerByTag(hashName("SceneNexus"));
         if (nexus && boxesOverlap(player.worldBounds, *nexus)) playLayEggCutscene();

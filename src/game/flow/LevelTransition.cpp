@@ -234,7 +234,7 @@ void Game::abandonCutscenes(bool leavingLevel) {
     }
     // A cutscene that slowed the walk gives the speed back only at its end.
     if (!player.seated)
-        player.walkSpeed = playerTransformed ? Fixed::fromRaw(kPlayerWalkSpeed.raw() / 2) : kPlayerWalkSpeed;
+        player.walkSpeed = walkSpeedInForm();
     // In the same place the desk is one the player steers from with the pad;
     // in another level it is not there. A level's start puts the follow
     // camera behind her (turned on here, it would follow her through the

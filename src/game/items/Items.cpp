@@ -14,6 +14,8 @@ namespace {
 // r of the shared generator at or above this plays "muri": 682 in 4096.
 constexpr uint32_t kMuriThreshold = 3414;
 
+constexpr StringHash kSnowmanModel = "sefa_snowman.fm";
+
 // Parts of the plain model that only cutscenes and items show.
 const StringHash kPlainHiddenParts[] = {"SkirtSit", "Hat", "Scarf", "HandPeace.R"};
 
@@ -47,9 +49,22 @@ void Game::setPlayerModel(StringHash model) {
     player.animator.poseDirty = 1;
 }
 
+Fixed Game::walkSpeedInForm(Fixed plainSpeed) const {
+    return playerTransformed ? Fixed::fromRaw(plainSpeed.raw() / 2) : plainSpeed;
+}
+
+void Game::enterSnowmanForm() {
+    if (playerTransformed) return;
+    playerTransformed = true;
+    player.walkSpeed = walkSpeedInForm(player.walkSpeed);
+    setPlayerModel(kSnowmanModel);
+}
+
 // Equipping or taking off an effect while in the snowman form first leaves
 // the form: the form's model, flag and halved speed would otherwise outlive
-// the hat it needs, or sit under another effect's model.
+// the hat it needs, or sit under another effect's model. The speed doubles
+// back from the halved one rather than resetting, so a speed a cutscene left
+// a unit short stays as it was.
 void Game::leaveSnowmanForm() {
     if (!playerTransformed) return;
     playerTransformed = false;

@@ -15,8 +15,6 @@ namespace {
 
 using namespace zibo;
 
-int playWithReverb(int32_t sound) { return playSFX(SoundHandle(sound), 0, kFullVolume, true); }
-
 // A speed in px/s over one frame: v x dt, divided toward zero.
 Fixed moved(Fixed speed, Fixed dt) { return Fixed::fromRaw(int32_t(int64_t(speed.raw()) * dt.raw() / 4096)); }
 // A constant speed or acceleration in whole px/s over one frame.

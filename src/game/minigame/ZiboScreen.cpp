@@ -19,10 +19,6 @@ constexpr uint16_t kReleaseClickPitch = 2867;
 constexpr uint16_t kDirectionReleaseVolume = 511;
 constexpr uint16_t kButtonReleaseVolume = 767;
 
-int playScreenSound(int32_t sound, uint16_t pitch = 0, uint16_t volume = kFullVolume) {
-    return playSFX(SoundHandle(sound), pitch, volume, true);
-}
-
 }  // namespace
 
 void ZiboScreen::newGame() {
@@ -102,15 +98,15 @@ void ZiboScreen::advance(const ZiboInput& input, Fixed dt) {
 
 void ZiboScreen::playClicks(const ZiboInput& input) {
     if (ZiboInput::first(input.pressed) >= 0)
-        playScreenSound(sounds.button, 0,
-             (input.pressed & ZiboInput::kDirections) ? kDirectionClickVolume : kButtonClickVolume);
+        playWithReverb(sounds.button, 0,
+                       (input.pressed & ZiboInput::kDirections) ? kDirectionClickVolume : kButtonClickVolume);
     if (ZiboInput::first(input.released) >= 0)
-        playScreenSound(sounds.button, kReleaseClickPitch,
-             (input.released & ZiboInput::kDirections) ? kDirectionReleaseVolume : kButtonReleaseVolume);
+        playWithReverb(sounds.button, kReleaseClickPitch,
+                       (input.released & ZiboInput::kDirections) ? kDirectionReleaseVolume : kButtonReleaseVolume);
 }
 
 void ZiboScreen::updateTitle(const ZiboInput& input) {
-    if (titleVoice == -1) titleVoice = playScreenSound(sounds.title);
+    if (titleVoice == -1) titleVoice = playWithReverb(sounds.title);
     if (input.wasPressed(PadManager::Cross) || input.wasPressed(PadManager::Start)) reset();
     if (hiddenMode || input.pressed == 0) return;
     const auto expected = PadManager::Button(hiddenSequence[hiddenIndex & 7]);
@@ -119,7 +115,7 @@ void ZiboScreen::updateTitle(const ZiboInput& input) {
     } else if (hiddenIndex == 7) {
         hiddenMode = true;
         hiddenIndex = 0;
-        playScreenSound(sounds.death);
+        playWithReverb(sounds.death);
     } else {
         ++hiddenIndex;
     }
@@ -150,7 +146,7 @@ void ZiboScreen::updateDying() {
 }
 
 void ZiboScreen::updateGameOver() {
-    if (gameOverVoice == -1) gameOverVoice = playScreenSound(sounds.game_over);
+    if (gameOverVoice == -1) gameOverVoice = playWithReverb(sounds.game_over);
     if (--gameOverTimer > 0) return;
     state = ZiboTitle;
     hiddenMode = false;

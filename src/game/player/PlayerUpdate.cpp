@@ -24,7 +24,6 @@ constexpr int32_t kCoyoteTime = 819;
 constexpr int32_t kJumpSpeed = 4096;
 constexpr uint16_t kJumpPitch = 3277;
 constexpr uint16_t kJumpVolume = 4095;
-constexpr uint16_t kFootstepVolume = 3071;
 // Ten seconds on the chair item and the player nods off.
 constexpr int32_t kChairSleepAfter = 40959;
 constexpr int32_t kSleepBlendStep = 20;
@@ -43,10 +42,6 @@ constexpr StringHash kSkirtSitShow = "SkirtSitShow";
 constexpr StringHash kStepLeft = "StepL";
 constexpr StringHash kStepRight = "StepR";
 constexpr StringHash kSleep = "Sleep";
-
-bool isInState(const CharacterObject& character, StringHash name) {
-    return character.state && character.state->getName() == name;
-}
 
 StringHash currentClip(const CharacterObject& character) {
     return character.animator.current ? character.animator.current->name : StringHash();
@@ -155,7 +150,7 @@ void wrapPlayer(Game& game) {
 
 void playFootsteps(Game& game, StringHash event) {
     const CharacterObject& player = game.player;
-    const bool walking = isInState(player, MoveState::kName) || isInState(player, ChairMoveState::kName) ||
+    const bool walking = player.isInState(MoveState::kName) || player.isInState(ChairMoveState::kName) ||
                          currentClip(player) == kWalkAnimation;
     if (!walking || (event != kStepLeft && event != kStepRight)) return;
     int32_t sound = game.sounds.step;
@@ -163,7 +158,7 @@ void playFootsteps(Game& game, StringHash event) {
         const Trigger* carpet = game.level.findTriggerByTag(kCarpet.hash);
         if (carpet && carpet->contains(player.position)) sound = game.sounds.step_carpet;
     }
-    playSFX(SoundHandle(sound), 0, kFootstepVolume, false);
+    playSFX(SoundHandle(sound), 0, Game::kStepVolume, false);
 }
 
 // The gamepad the player holds follows the hand.
@@ -208,17 +203,18 @@ void Game::updatePlayer(Fixed dt) {
         else
             player.switchState<ChairIdleState>();
     } else {
-        const bool wasMoving = isInState(player, MoveState::kName);
+        const bool wasMoving = player.isInState(MoveState::kName);
         player.updateState();
-        if (wasMoving && isInState(player, IdleState::kName)) reportRest(*this);
+        if (wasMoving && player.isInState(IdleState::kName)) reportRest(*this);
     }
     player.update(dt);
     const StringHash event = player.animator.findEvent();
     if (currentClip(player) == kSitStartAnimation && (event == kSkirtSitHide || event == kSkirtSitShow))
         player.showPart(kSkirtSit, event == kSkirtSitShow);
 
-    interactionAllowed = player.seated ? isInState(player, ChairIdleState::kName) || isInState(player, ChairMoveState::kName)
-                                       : isInState(player, IdleState::kName) || isInState(player, MoveState::kName);
+    interactionAllowed = player.seated
+                             ? player.isInState(ChairIdleState::kName) || player.isInState(ChairMoveState::kName)
+                             : player.isInState(IdleState::kName) || player.isInState(MoveState::kName);
 
     if (onChairItem && !isActionListPlaying(kStandUpList)) {
         chairSleepTime += dt;

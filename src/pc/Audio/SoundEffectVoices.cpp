@@ -52,6 +52,10 @@ int playSFXNoReverb(const SoundHandle& handle, uint16_t pitch, uint16_t volume) 
     return playSFX(handle, pitch, volume, false);
 }
 
+int playWithReverb(const SoundHandle& handle, uint16_t pitch, uint16_t volume) {
+    return playSFX(handle, pitch, volume, true);
+}
+
 int playSFXOnVoice(int voice, const SoundHandle& handle, uint16_t pitch, uint16_t volume, bool reverb) {
     if (!validVoice(voice)) return voice;
     if (!isSoundRegistered(int32_t(handle))) {

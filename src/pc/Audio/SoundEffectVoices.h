@@ -33,6 +33,8 @@ extern std::array<VoiceFade, kVoiceCount> voiceFades;
 // voice is busy.
 int playSFX(const SoundHandle& handle, uint16_t pitch, uint16_t volume, bool reverb);
 int playSFXNoReverb(const SoundHandle& handle, uint16_t pitch, uint16_t volume);
+// playSFX with reverb, at the normal rate and full volume unless given.
+int playWithReverb(const SoundHandle& handle, uint16_t pitch = 0, uint16_t volume = kFullVolume);
 int playSFXOnVoice(int voice, const SoundHandle& handle, uint16_t pitch, uint16_t volume, bool reverb);
 // Voices outside 0..23 (such as a -1 kept from a failed play) are ignored.
 void stopVoice(int voice);

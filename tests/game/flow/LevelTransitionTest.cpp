@@ -224,6 +224,35 @@ TEST_F(LevelTransitionTest, ThePlayerStopsWhenASwitchStartsAndASecondExitDoesNot
     EXPECT_EQ(game().level.id, StringHash("korum_bw"));
 }
 
+// A switch that cuts short a cutscene slowing the walk gives back the speed
+// of the player's form: the snowman's stays halved, so that leaving the form
+// later gives the normal speed rather than twice it.
+TEST_F(LevelTransitionTest, ASwitchCuttingAWalkShortGivesBackTheSpeedOfThePlayersForm) {
+    struct Row {
+        const char* name;
+        bool snowman;
+        int32_t speed;
+    };
+    const Row rows[] = {
+        {"plain form", false, 737},
+        {"snowman form", true, 368},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        enterHouse();
+        game().playerTransformed = row.snowman;
+        game().player.walkSpeed = Fixed::fromRaw(row.speed);
+        game().playGoToBedCutscene();
+        harness.step(5);
+        ASSERT_LT(game().player.walkSpeed.raw(), row.speed) << "the walk to the bed is slowed";
+        switchLevel("korum_bw", StringHash());
+        runTransition();
+        ASSERT_EQ(game().level.id, StringHash("korum_bw"));
+        EXPECT_EQ(game().player.walkSpeed.raw(), row.speed);
+        EXPECT_EQ(game().playerTransformed, row.snowman);
+    }
+}
+
 // A song is built off the main thread, so a level may be left before its
 // song plays: the next level's song still waits its frames of play, as long
 // as after a level whose song played.

@@ -16,7 +16,6 @@ namespace {
 using actions::FinalAngle;
 
 constexpr StringHash kToiletDoor = "ToiletDoor";
-constexpr int32_t kToiletProjectionDistance = 250;
 // The door leaf swings a quarter turn and a little more: 2458 >> 2.
 constexpr int32_t kDoorSwing = 2458;
 constexpr int32_t kFogDarkening = 3000;
@@ -50,7 +49,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
     actions::ActionListBuilder builder(game, "toilet");
 
     builder.doFunc([g] {
-        g->setProjectionDistance(kToiletProjectionDistance);
+        g->setProjectionDistance(kCutsceneProjection);
         g->player.goToIdle();
         g->playerControl = false;
         g->followCamera.active = false;

@@ -26,7 +26,6 @@ constexpr StringHash kPinkSea = "PinkSea";
 constexpr int32_t kKamaIgloo = 2;
 constexpr int32_t kPinkSeaIgloo = 6;
 
-constexpr int32_t kIglooProjectionDistance = 250;
 constexpr Fixed kFade = Fixed::fromRaw(2048);
 // The music sinks to a third inside.
 constexpr uint16_t kMusicInside = 0x1555;
@@ -100,7 +99,7 @@ void SnowWorldScript::onIglooEnter(StringHash tag) {
     const int32_t voice = musicVoice;
     actions::ActionListBuilder builder(game, kToIgloo);
     builder.doFunc([g, voice, kamaPlace] {
-        g->setProjectionDistance(kIglooProjectionDistance);
+        g->setProjectionDistance(kCutsceneProjection);
         g->player.goToIdle();
         g->playerControl = false;
         g->wrapBox.enabled = false;

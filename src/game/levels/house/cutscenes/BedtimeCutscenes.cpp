@@ -84,11 +84,6 @@ Fixed slowed(Fixed speed, int32_t divisor) {
     return Fixed::fromRaw(int32_t(speed.raw() < 0 ? -magnitude : magnitude));
 }
 
-// The player's walking speed in its present form: the snowman walks at half.
-Fixed normalWalkSpeed(const Game& game) {
-    return game.playerTransformed ? slowed(Game::kPlayerWalkSpeed, kHalvingDivisor) : Game::kPlayerWalkSpeed;
-}
-
 CameraTransform bedsideView(const psyqo::Vec3& start) {
     return {start + kBedsideViewOffset, {kBedsideViewPitch, kBedsideViewYaw}};
 }
@@ -294,7 +289,7 @@ void Game::playGetOutOfBedCutscene() {
     builder.goTo(player, end.position, actions::FinalAngle::fromRaw(end.angle));
     builder.parallelEnd();
     builder.doFunc([g] {
-        g->player.walkSpeed = normalWalkSpeed(*g);
+        g->player.walkSpeed = g->walkSpeedInForm();
         g->followCamera.yaw = kFacingAway;
         g->followCamera.active = true;
         g->collisionEnabled = true;

@@ -29,7 +29,6 @@ const StringHash kJumpHigh = "JumpHigh";
 const StringHash kLampLight = "LampLight";
 
 constexpr uint16_t kQuietVolume = 4095;
-constexpr uint16_t kStandUpStepVolume = 3071;
 constexpr int32_t kStandUpSpeed = -5120;
 constexpr Fixed kStandUpTime = Fixed::fromRaw(6144);
 
@@ -218,13 +217,13 @@ void SefaHouseLevelScript::playChairEffectCutscene() {
         g->player.seated = 1;
         g->player.animator.setAnimation(kSitChairAnimation.hash, kSitChairAnimation.text, Animator::kNormalSpeed, 0);
         g->player.animator.setAnimationBlend(kJumpHigh.hash, kJumpHigh.text, kJumpHighBlend, 0);
-        playSFX(SoundHandle(g->sounds.step), 0, kStandUpStepVolume, false);
+        playSFX(SoundHandle(g->sounds.step), 0, Game::kStepVolume, false);
     });
     builder.lerp([g](Fixed t) { g->player.position.y = Fixed::fromRaw(chair::liftHeight(t.raw())); }, kLiftTime);
     builder.delay(kHover);
     builder.doFunc([g] {
         g->player.animator.setAnimationBlend(kSitChairAnimation.hash, kSitChairAnimation.text, kLandBlend, 0);
-        playSFX(SoundHandle(g->sounds.step), 0, kStandUpStepVolume, false);
+        playSFX(SoundHandle(g->sounds.step), 0, Game::kStepVolume, false);
     });
     builder.lerp([g](Fixed t) { g->player.position.y = Fixed::fromRaw(chair::dropHeight(t.raw())); }, kDropTime);
     builder.doFunc([g] { g->player.walkSpeed = kRideSpeed; });

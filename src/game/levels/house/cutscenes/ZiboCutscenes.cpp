@@ -26,7 +26,6 @@ const StringHash kHidePoint = "HideSefaBed";
 const StringHash kGamepad = "Gamepad";
 const StringHash kGlowVolume = "TVGlowVolume";
 
-constexpr int32_t kProjection = 250;
 // The TV light as the set is switched on: size 1.0 and its colour word.
 constexpr Fixed kTvLightSize = Fixed::fromRaw(4096);
 constexpr uint32_t kTvLightColour = 32768;
@@ -45,8 +44,6 @@ constexpr int32_t kSitBlend = 61;
 constexpr int32_t kGamepadBlend = 41;
 
 Fixed seconds(int32_t raw) { return Fixed::fromRaw(raw); }
-
-int playReverberant(int32_t sound, uint16_t pitch, uint16_t volume) { return playSFX(SoundHandle(sound), pitch, volume, true); }
 
 const CameraTransform& levelCamera(Level& level, StringHash tag) {
     for (const LevelCamera& camera : level.cameras)
@@ -86,7 +83,7 @@ void Game::playZiboStartCutscene() {
     const bool tvWasOff = !house || !house->tvOn;
 
     builder.doFunc([this] {
-        setProjectionDistance(kProjection);
+        setProjectionDistance(kCutsceneProjection);
         player.goToIdle();
         playerControl = false;
         player.running = 0;
@@ -105,7 +102,7 @@ void Game::playZiboStartCutscene() {
         builder.delay(seconds(1024));
         builder.doFunc([this] {
             player.walkSpeed = Fixed::fromRaw(player.walkSpeed.raw() * 8192 / 4096);
-            playReverberant(houseSounds.tv_on, 0, 4095);
+            playWithReverb(houseSounds.tv_on, 0, 4095);
             const StringHash idle = "Idle";
             player.animator.setAnimationBlend(idle.hash, idle.text, kSitBlend, 0);
             setTvLight(level);
@@ -119,18 +116,18 @@ void Game::playZiboStartCutscene() {
     builder.doFunc([this] {
         player.position = kSeat;
         player.yaw = kSeatYaw;
-        playReverberant(sounds.go_to_bed, 0, 3071);
+        playWithReverb(sounds.go_to_bed, 0, 3071);
     });
     builder.setAnimAndWait(player, "SitStart");
     builder.doFunc([this] {
         gamepadRestPosition = level.getObjectByTag(kGamepad.hash, kGamepad.text).position;
         holdingGamepad = true;
-        playReverberant(sounds.step_carpet, 4915, 1791);
+        playWithReverb(sounds.step_carpet, 4915, 1791);
     });
     builder.setAnimAndWaitBlend(player, "SitZiboIdle", kGamepadBlend);
     builder.delay(seconds(2048));
     builder.doFunc([this] {
-        playReverberant(houseSounds.zibo_console, 0, kFullVolume);
+        playWithReverb(houseSounds.zibo_console, 0, kFullVolume);
         // The picture goes dark while the console starts.
         withTv(*this, [](SefaHouseLevelScript& tv) { tv.turnTVOff(); });
     });
@@ -138,9 +135,9 @@ void Game::playZiboStartCutscene() {
         [this](Fixed t) { withTv(*this, [t](SefaHouseLevelScript& tv) { tv.setTVBrightness(Fixed::one() - t); }); },
         seconds(2048));
     builder.delay(seconds(2048));
-    builder.doFunc([this] { playReverberant(sounds.instr, 3277, 4095); });
+    builder.doFunc([this] { playWithReverb(sounds.instr, 3277, 4095); });
     builder.delay(seconds(4096));
-    builder.doFunc([this] { ziboScreen.titleVoice = playReverberant(ziboScreen.sounds.title, 0, 4095); });
+    builder.doFunc([this] { ziboScreen.titleVoice = playWithReverb(ziboScreen.sounds.title, 0, 4095); });
     builder.delay(seconds(4096));
     builder.setCamera(cutsceneCamera(-205, 584, -37127, 72, -676));
     builder.doFunc([this] {
@@ -186,7 +183,7 @@ void Game::playZiboEndCutscene() {
         StaticObject& gamepad = level.getObjectByTag(kGamepad.hash, kGamepad.text);
         gamepad.position = gamepadRestPosition;
         gamepad.updateWorldBounds();
-        playReverberant(sounds.step_carpet, 4915, 1791);
+        playWithReverb(sounds.step_carpet, 4915, 1791);
     });
     builder.delay(seconds(4096));
     builder.doFunc([this] {
@@ -198,14 +195,14 @@ void Game::playZiboEndCutscene() {
             tv.setTVImage(2);
             tv.setTVBrightness(Fixed::one());
         });
-        playReverberant(houseSounds.zibo_console, 0, kFullVolume);
+        playWithReverb(houseSounds.zibo_console, 0, kFullVolume);
     });
     builder.doFunc([this] {
         const StringHash sitStart = "SitStart";
         player.animator.setAnimation(sitStart.hash, sitStart.text, kStandUpFromConsoleSpeed, 0);
     });
     builder.delay(seconds(5120));
-    builder.doFunc([this] { playReverberant(sounds.go_to_bed, 0, 3071); });
+    builder.doFunc([this] { playWithReverb(sounds.go_to_bed, 0, 3071); });
     builder.delay(seconds(3072));
     builder.moveCamera(cutsceneCamera(-1644, 839, -36004, 92, kStandUpYaw), seconds(8192));
     builder.doFunc([this] {
