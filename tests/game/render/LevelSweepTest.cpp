@@ -6,9 +6,11 @@
 // no pixel may show it. In a room open to the sky (the dream hall, the
 // balcony) it may show neither where a face of the room's walls, railing or
 // floors turned towards the camera lies under the pixel, nor, from inside
-// the room, where the test's own outline of the room puts a wall below its
-// top or the floor (see RoomShell.h). On open ground no hole may open in the
-// floor before her. The igloos' inside, reached only through their doors
+// the room or from the corridor round it, where the test's own outline of
+// the room or the corridor puts a wall below its top or the floor (see
+// RoomShell.h). A few views the grid's yaws pass by look from the corridor
+// down to its south end. On open ground no hole may open in the floor
+// before her. The igloos' inside, reached only through their doors
 // and seen from a fixed camera, is swept on its own. A failure names the
 // level, the point, the yaw and the camera, and leaves the view beside the
 // test binary.
@@ -50,24 +52,32 @@ struct FloorKind {
     // Walled: the meshes whose every face turned towards the camera must be
     // drawn, wherever nothing else is.
     std::vector<const char*> shell{};
-    // Walled: from a camera inside it, the walls and floor must be drawn
-    // wherever the outline puts them.
-    roomshell::Outline outline{};
+    // Walled: the room as it is meant to be, then the corridor round it
+    // that the follow camera passes into behind the room's walls. From a
+    // camera inside one of them (the first that holds it), the walls and
+    // floor must be drawn wherever that outline puts them.
+    std::vector<roomshell::Outline> outlines{};
 };
 // The dream hall has no ceiling and its south wall opens onto the balcony,
 // whose low railing lets the sky be seen: from either, the other's walls
 // and floor are in view too.
 const std::vector<const char*> kDreamHallShell = {"NexusFloor", "NexusWalls", "BalconyFloor", "BalconyRailing"};
+// The corridor round the dream hall, between its inner walls, which the
+// camera sees through from behind, and its outer ones: walled all round as
+// high as the hall, open only where the balcony runs out through its south
+// side. The follow camera is in it whenever she stands near a wall of the
+// hall, or near the balcony's railing, facing away from it.
+const roomshell::Outline kDreamHallCorridor{30600, -8800, 42000, 1000, 2600, roomshell::Side::South, 35000, 37600};
 const FloorKind kFloors[] = {
     {"BedroomFloor", Area::Closed},
     {"NexusFloor",
      Area::Walled,
      kDreamHallShell,
-     {32000, -7400, 40600, -400, 2600, roomshell::Side::South, 35000, 37600}},
+     {{32000, -7400, 40600, -400, 2600, roomshell::Side::South, 35000, 37600}, kDreamHallCorridor}},
     {"BalconyFloor",
      Area::Walled,
      kDreamHallShell,
-     {35040, -400, 37560, 2560, 520, roomshell::Side::North, 35040, 37560}},
+     {{35040, -400, 37560, 2560, 520, roomshell::Side::North, 35040, 37560}, kDreamHallCorridor}},
 };
 const FloorKind kOpenFloor{"", Area::Open};
 
@@ -77,12 +87,34 @@ const FloorKind& floorKindOf(StringHash mesh) {
     return kOpenFloor;
 }
 
+// A view the grid's eight yaws pass by: the player on the floor of the
+// named mesh, turned to the yaw, the follow camera behind her.
+struct FollowView {
+    const char* floor;
+    int32_t x, z;
+    Angle yaw;
+};
+
+// Standing by the dream hall's side walls, turned into the hall a little
+// off south, she has the follow camera behind the wall in the corridor,
+// looking down it past the hall's south corner to the corridor's south end;
+// standing by the balcony's side railings and facing across the balcony,
+// she has it in the corridor too, at its south wall and under the balcony's
+// overlay fog.
+const std::vector<FollowView> kDreamHallCorridorViews = {
+    {"NexusFloor", 32256, -5376, 128},  {"NexusFloor", 32256, -3072, 128},  {"NexusFloor", 32256, -768, 128},
+    {"NexusFloor", 40344, -5376, -128}, {"NexusFloor", 40344, -3072, -128}, {"NexusFloor", 40344, -768, -128},
+    {"BalconyFloor", 35300, 900, 512},  {"BalconyFloor", 37300, 900, -512},
+};
+
 struct SweepLevel {
     const char* level;
     int32_t step;  // grid spacing over the floors
     // The script draws ground around the player wherever she goes, beyond
     // the level's own floor faces: below the horizon it is ground all the way.
     bool endlessGround = false;
+    // Looked at after the grid's views, behind her.
+    std::vector<FollowView> followViews{};
 };
 
 void PrintTo(const SweepLevel& l, std::ostream* os) { *os << l.level; }
@@ -223,7 +255,9 @@ protected:
         const double h = gte.H;
         const Area area = p.floor->area;
         const roomshell::View view{{cx, cy, cz}, r, h, frame.width, frame.height, visibleDepth()};
-        const bool inRoom = area == Area::Walled && roomshell::inside(p.floor->outline, view);
+        const roomshell::Outline* outline = nullptr;
+        for (const roomshell::Outline& o : p.floor->outlines)
+            if (!outline && roomshell::inside(o, view)) outline = &o;
         if (area == Area::Walled) {
             auto [at, added] = shells.try_emplace(p.floor);
             if (added) at->second = roomshell::gather(game().level, p.floor->shell);
@@ -235,8 +269,8 @@ protected:
                 if (!isHole(frame, x, y)) continue;
                 if (area == Area::Walled &&
                     !roomshell::deep(view, x, y, [&](int px, int py) { return mask[size_t(py) * frame.width + px]; }) &&
-                    !(inRoom && roomshell::deep(view, x, y, [&](int px, int py) {
-                        return roomshell::meetsOutline(p.floor->outline, view, px, py);
+                    !(outline && roomshell::deep(view, x, y, [&](int px, int py) {
+                        return roomshell::meetsOutline(*outline, view, px, py);
                     })))
                     continue;
                 if (area == Area::Open) {
@@ -265,7 +299,8 @@ protected:
 
     // Behind the level, one sky band of the hole colour over the whole
     // screen, and no stars; under overlay fog, which paints no sky, the
-    // fog's background in it.
+    // fog's background in it. Painted once she stands where the view is
+    // taken from: a room she walks into sets its own sky and fog.
     void paintBackground() {
         fogOverlayColor = kHoleColour;
         Sky& sky = game().sky;
@@ -336,61 +371,72 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
 
     int views = 0, failing = 0, restarts = 0;
     std::string first;
+    // One view: she stands at p turned to yaw, and the frame drawn is judged
+    // unless a cutscene took her away, which restarts the level instead.
+    bool restarted = false;
+    auto look = [&](const StandPoint& p, Angle yaw, bool firstPerson) {
+        restarted = false;
+        place(p, yaw);
+        harness.stepUndrawn(1);
+        paintBackground();
+        harness.step(1);
+        if (game().gameState != GameState::Gameplay || !game().playerControl) {
+            // A script's cutscene took the player away (an igloo's door
+            // takes her inside and stops the ground): what it changed would
+            // spoil every later view, so the level starts afresh once the
+            // cutscene is over, and the views from a place that always
+            // starts it are not ours.
+            harness.stepUntil([&] { return game().gameState == GameState::Gameplay && game().playerControl; }, 900);
+            // A switch to the level she is in only moves her, so she goes
+            // through another level.
+            const char* elsewhere = std::string(sweep.level) == "korum" ? "korum_bw" : "korum";
+            ASSERT_TRUE(harness.switchToLevel(elsewhere));
+            ASSERT_TRUE(harness.switchToLevel(sweep.level)) << "restarting " << sweep.level;
+            ++restarts;
+            harness.stepUndrawn(150);
+            if (firstPerson) enterFirstPerson();
+            restarted = true;
+            return;
+        }
+        ++views;
+        const int n = holes(p);
+        if (n == 0) return;
+        ++failing;
+        const psyqo::Vec3& eye = game().camera.position;
+        char text[300];
+        std::snprintf(text, sizeof text,
+                      "%s at (%d, %d, %d), yaw %d, %s camera at (%d, %d, %d): %d pixels of "
+                      "background, the first at (%d, %d)",
+                      sweep.level, p.x, p.y, p.z, int(yaw), firstPerson ? "first person" : "follow", eye.x.raw(),
+                      eye.y.raw(), eye.z.raw(), n, firstHole.first, firstHole.second);
+        if (failing <= kViewsNamed) std::printf("failing view: %s\n", text);
+        if (!first.empty()) return;
+        first = text;
+        // The view itself, beside the test binary, for a look.
+        reference::writePng(std::filesystem::absolute(std::string("sweep_") + sweep.level + ".png"), harness.frame());
+        // In a walled room, the view again with the shell's pixels greened.
+        if (p.floor->area == Area::Walled) {
+            reference::Picture shell = harness.frame();
+            for (size_t i = 0; i < mask.size(); ++i)
+                if (mask[i]) shell.rgb[i * 3 + 1] = uint8_t(std::min(255, shell.rgb[i * 3 + 1] + 100));
+            reference::writePng(std::filesystem::absolute(std::string("sweep_") + sweep.level + "_shell.png"),
+                                shell);
+        }
+    };
     for (bool firstPerson : {false, true}) {
         if (firstPerson) enterFirstPerson();
         for (const StandPoint& p : points) {
             for (int k = 0; k < kYaws; ++k) {
-                const Angle yaw = wrapAngle(k * 2048 / kYaws);
-                place(p, yaw);
-                paintBackground();
-                harness.stepUndrawn(1);
-                harness.step(1);
-                if (game().gameState != GameState::Gameplay || !game().playerControl) {
-                    // A script's cutscene took the player away (an igloo's
-                    // door takes her inside and stops the ground): what it
-                    // changed would spoil every later view, so the level
-                    // starts afresh once the cutscene is over, and the views
-                    // from a place that always starts it are not ours.
-                    harness.stepUntil([&] { return game().gameState == GameState::Gameplay && game().playerControl; },
-                                      900);
-                    // A switch to the level she is in only moves her, so
-                    // she goes through another level.
-                    const char* elsewhere = std::string(sweep.level) == "korum" ? "korum_bw" : "korum";
-                    ASSERT_TRUE(harness.switchToLevel(elsewhere));
-                    ASSERT_TRUE(harness.switchToLevel(sweep.level)) << "restarting " << sweep.level;
-                    ++restarts;
-                    harness.stepUndrawn(150);
-                    if (firstPerson) enterFirstPerson();
-                    break;
-                }
-                ++views;
-                const int n = holes(p);
-                if (n > 0) {
-                    ++failing;
-                    const psyqo::Vec3& eye = game().camera.position;
-                    char text[300];
-                    std::snprintf(text, sizeof text,
-                                  "%s at (%d, %d, %d), yaw %d, %s camera at (%d, %d, %d): %d pixels of "
-                                  "background, the first at (%d, %d)",
-                                  sweep.level, p.x, p.y, p.z, int(yaw), firstPerson ? "first person" : "follow",
-                                  eye.x.raw(), eye.y.raw(), eye.z.raw(), n, firstHole.first, firstHole.second);
-                    if (failing <= kViewsNamed) std::printf("failing view: %s\n", text);
-                    if (first.empty()) {
-                        first = text;
-                        // The view itself, beside the test binary, for a look.
-                        reference::writePng(std::filesystem::absolute(std::string("sweep_") + sweep.level + ".png"),
-                                            harness.frame());
-                        // In a walled room, the view again with the shell's pixels greened.
-                        if (p.floor->area == Area::Walled) {
-                            reference::Picture shell = harness.frame();
-                            for (size_t i = 0; i < mask.size(); ++i)
-                                if (mask[i]) shell.rgb[i * 3 + 1] = uint8_t(std::min(255, shell.rgb[i * 3 + 1] + 100));
-                            reference::writePng(
-                                std::filesystem::absolute(std::string("sweep_") + sweep.level + "_shell.png"), shell);
-                        }
-                    }
-                }
+                look(p, wrapAngle(k * 2048 / kYaws), firstPerson);
+                if (HasFatalFailure()) return;
+                if (restarted) break;
             }
+        }
+        // The first-person camera stays by her: these are the follow camera's.
+        if (firstPerson) continue;
+        for (const FollowView& v : sweep.followViews) {
+            look({v.x, 0, v.z, &floorKindOf(StringHash(v.floor))}, v.yaw, false);
+            if (HasFatalFailure()) return;
         }
     }
     std::printf("sweep of %s: %d of %d views show holes (%zu places, %d restarts)\n", sweep.level, failing, views,
@@ -399,8 +445,8 @@ TEST_P(LevelSweepTest, NoHoleFromAnyPlaceThePlayerCanStand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoLevels, LevelSweepTest,
-                         testing::Values(SweepLevel{"korum", 768}, SweepLevel{"korum_bw", 2048},
-                                         SweepLevel{"korum_sw", 2048, true}),
+                         testing::Values(SweepLevel{"korum", 768, false, kDreamHallCorridorViews},
+                                         SweepLevel{"korum_bw", 2048}, SweepLevel{"korum_sw", 2048, true}),
                          [](const auto& info) { return std::string(info.param.level); });
 
 // The igloos' inside, which the player reaches only through an igloo's door:
@@ -451,8 +497,8 @@ TEST_F(IglooSweepTest, NoHoleInsideAnyIglooWhereverThePlayerStands) {
         for (const StandPoint& p : points) {
             game().player.position = psyqo::Vec3::fromRaw(p.x, p.y, p.z);
             game().player.velocity = {};
-            paintBackground();
             harness.stepUndrawn(1);
+            paintBackground();
             harness.step(1);
             ASSERT_TRUE(inPlay() && !game().followCamera.active) << "left the igloo at " << p.x << ", " << p.z;
             ++views;
