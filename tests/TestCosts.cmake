@@ -8,7 +8,7 @@ set(korum_test_costs
   "^BedtimeCutscenesTest\\.(AFullNight|WakingFromAnotherWorld)" 30
   "^BedtimeCutscenesTest\\." 8
   "^Seeds/GameSoak\\." 20
-  "^GameSoakLockCheck\\." 14
+  "^Planted/GameSoakLockCheck\\." 14
   "^DebugMenuMidCutsceneTest\\." 15
   "^ZiboPicturesTest\\." 19
   "^SnowWorldScriptTest\\." 10

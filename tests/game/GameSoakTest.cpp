@@ -3,9 +3,10 @@
 // pause menu, Select, the debug menu and its level choice mixed in. A run
 // fails on an exception, on memory that keeps growing, or on a soft lock (the
 // player out of control for longer than the game ever takes it away, in
-// whatever states), and names the seed, the frame and the last inputs so that
-// the failure replays exactly: the input is a pure function of the seed. A
-// lock planted on purpose shows that the check can fail.
+// whatever states, or held as long by a notice or a dialogue box), and names
+// the seed, the frame and the last inputs so that the failure replays
+// exactly: the input is a pure function of the seed. Locks planted on purpose
+// show that the check can fail.
 //
 // The CI run is short, but each seed runs twice the lock bound, so a lock
 // that sets in during its first half is reported; scripts/soak.sh runs long
@@ -42,7 +43,9 @@ namespace {
 // 40 seconds. The game's own longest stretch in 100,000-frame runs of 15
 // seeds is going to bed (the slowed walk to it, the countdown, the capture
 // and the dream's first glide), up to 1,544 frames; a notice, a dialogue box
-// or a dream's bed waiting for Cross counts as control.
+// or a dream's bed waiting for Cross counts as control. A notice or a
+// dialogue box open as long as that is a lock too: the soak's input presses
+// Cross every few seconds, and a box that never takes it holds her for good.
 constexpr int kLockFrames = 2400;
 
 int envInt(const char* name, int fallback) {
@@ -220,14 +223,17 @@ bool playerDrivesState(GameState s) {
            s == GameState::ZiboPrompt || s == GameState::Kalimba;
 }
 
+// A notice or a dialogue box waiting for Cross.
+bool boxOpen(Game& game) { return game.notification.active || game.dialogueBox.open; }
+
 // In control: in play with the pad (at the house's desk the pad steers the
 // chair, though the game counts that as out of control), in a screen the
-// player leaves with it, or held only until the player presses Cross (a
-// notice, a dialogue box, the bed of a dream).
+// player leaves with it, or held only until the player presses Cross (a box,
+// the bed of a dream).
 bool inControl(Game& game) {
     const GameState state = game.gameState;
     if (playerDrivesState(state)) return true;
-    if (game.notification.active || game.dialogueBox.open) return true;
+    if (boxOpen(game)) return true;
     if (game.canGetOutOfBed && Game::isActionListPlaying("go_to_bed_cutscene")) return true;
     if (state != GameState::Gameplay) return false;
     return game.playerControl || (game.player.atDesk && SefaHouseLevelScript::of(game));
@@ -242,10 +248,14 @@ struct SoakRun {
     int longestWithoutControl = 0;
 };
 
-// Plays `frames` frames of the seed's input. From frame `lockFrom` on (when
-// not negative) control is taken away before every frame, for good: a
-// planted lock.
-SoakRun soak(uint32_t seed, int frames, int lockFrom = -1) {
+// A fault planted in the game before every frame from `from` on, for good.
+struct PlantedLock {
+    int from = -1;
+    void (*plant)(Game&) = nullptr;
+};
+
+// Plays `frames` frames of the seed's input, with the planted lock if any.
+SoakRun soak(uint32_t seed, int frames, PlantedLock planted = {}) {
     SoakRun run;
     GameHarness harness;
     harness.echo = false;
@@ -260,6 +270,8 @@ SoakRun soak(uint32_t seed, int frames, int lockFrom = -1) {
     long warmMiB = 0, peakMiB = residentMiB();
     int nextSample = 0;
     int lastInControl = 0;
+    // The frame the open box opened on, -1 while no box is open.
+    int boxOpenSince = -1;
     // What the current stretch without control went through, and the longest's.
     std::set<std::string> stretch;
     std::string longestStretch;
@@ -288,10 +300,7 @@ SoakRun soak(uint32_t seed, int frames, int lockFrom = -1) {
         harness.leftStick(g.stickX, g.stickY);
         harness.rightStick(g.rightX, 0);
         for (int i = 0; i < g.frames && frame < frames; ++i, ++frame) {
-            if (lockFrom >= 0 && frame >= lockFrom) {
-                game.playerControl = false;
-                game.player.atDesk = 0;
-            }
+            if (planted.plant && frame >= planted.from) planted.plant(game);
             try {
                 harness.step();
             } catch (const std::exception& e) {
@@ -318,6 +327,13 @@ SoakRun soak(uint32_t seed, int frames, int lockFrom = -1) {
             if (frame - lastInControl > kLockFrames) {
                 run.failure = "soft lock: no control for " + std::to_string(frame - lastInControl) + " frames, now " +
                               stateName(state) + ", at " + context(frame);
+                return run;
+            }
+            if (!boxOpen(game)) boxOpenSince = -1;
+            else if (boxOpenSince < 0) boxOpenSince = frame;
+            if (boxOpenSince >= 0 && frame - boxOpenSince + 1 >= kLockFrames) {
+                run.failure = "soft lock: a box open for " + std::to_string(frame - boxOpenSince + 1) +
+                              " frames, now " + stateName(state) + ", at " + context(frame);
                 return run;
             }
         }
@@ -366,14 +382,41 @@ TEST_P(GameSoak, RandomPlayNeverCrashesLeaksOrLocks) {
 #endif
 }
 
-// The lock check can fail: control taken away for good partway through the
-// first seed's run is reported once the bound has passed.
-TEST(GameSoakLockCheck, APlantedLockIsReported) {
+// The lock check can fail: a lock planted for good partway through the first
+// seed's run is reported once the bound has passed.
+struct LockCase {
+    const char* name;
+    void (*plant)(Game&);
+    const char* reported;
+};
+
+class GameSoakLockCheck : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(GameSoakLockCheck, APlantedLockIsReported) {
     // The seed's player has left the title by then.
     constexpr int kPlantedAt = 1200;
-    const SoakRun run = soak(1, kPlantedAt + kLockFrames + 300, kPlantedAt);
-    EXPECT_EQ(run.failure.rfind("soft lock: ", 0), 0u) << (run.failure.empty() ? run.summary : run.failure);
+    const SoakRun run = soak(1, kPlantedAt + kLockFrames + 300, {kPlantedAt, GetParam().plant});
+    EXPECT_EQ(run.failure.rfind(GetParam().reported, 0), 0u) << (run.failure.empty() ? run.summary : run.failure);
 }
+
+const LockCase kLockCases[] = {
+    {"ControlTakenAway",
+     [](Game& game) {
+         game.playerControl = false;
+         game.player.atDesk = 0;
+     },
+     "soft lock: no control for "},
+    // A dialogue box that does not react to the pad: Cross never closes it.
+    {"ABoxThatIgnoresCross",
+     [](Game& game) {
+         game.dialogueBox.open = true;
+         game.dialogueBox.active = false;
+     },
+     "soft lock: a box open for 2400 frames"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Planted, GameSoakLockCheck, ::testing::ValuesIn(kLockCases),
+                         [](const ::testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
 std::vector<uint32_t> soakSeeds() {
     const int first = envInt("KORUM_SOAK_FIRST_SEED", 1);

@@ -207,10 +207,14 @@ void Game::abandonCutscenes(bool leavingLevel) {
     for (const auto& entry : playingActionLists) names.push_back(entry.first);
     for (const StringHash& name : names) stopActionList(name);
     // A move within the level with nothing under way leaves her as she is,
-    // unless control was taken away by what no list gives back now: the
-    // mini-game's screen, entered at the end of its start cutscene, is left
-    // for good by a move from the menu, and its end cutscene never plays.
+    // unless control was taken away by what no list is left to give back:
+    // the mini-game's screen, entered at the end of its start cutscene, is
+    // left for good by a move from the menu, and its end cutscene never
+    // plays.
     if (!leavingLevel && names.empty() && (playerControl || player.atDesk)) return;
+    // Nor does the end cutscene stop the mini-game's music; in the same level
+    // no transition silences the voices either.
+    ziboScreen.stopMusic();
 
     playerControl = true;
     collisionEnabled = true;

@@ -28,9 +28,6 @@ PixelPoint pixels(Fixed x, Fixed y) { return {toPixels(x), toPixels(y)}; }
 
 void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
     if (gameplayVoice == -1) gameplayVoice = playWithReverb(sounds.gameplay);
-    const PixelPoint heroBefore = pixels(heroX, heroY);
-    const PixelPoint fallingBefore = pixels(fallingX, fallingY);
-    const PixelPoint bouncingBefore = pixels(bouncingX, bouncingY);
     const bool wasInAir = !onGround;
 
     const int32_t d = 4096 * (int32_t(input.isHeld(PadManager::Right)) - int32_t(input.isHeld(PadManager::Left)));
@@ -97,8 +94,7 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
 
     if (!onGround) {
         const PixelPoint hero = pixels(heroX, heroY);
-        const bool tookOff = !wasInAir;
-        if (catches(heroBefore, hero, fallingBefore, pixels(fallingX, fallingY), tookOff)) {
+        if (catches(hero, pixels(fallingX, fallingY))) {
             fallingPopupX = hero.x + 14;
             fallingPopupY = hero.y;
             fallingCaught = true;
@@ -115,7 +111,7 @@ void ZiboScreen::play(const ZiboInput& input, Fixed dt) {
                 playWithReverb(sounds.get);
             }
         }
-        if (catches(heroBefore, hero, bouncingBefore, pixels(bouncingX, bouncingY), tookOff)) {
+        if (catches(hero, pixels(bouncingX, bouncingY))) {
             bouncingPopupX = hero.x + 14;
             bouncingPopupY = hero.y;
             bouncingCaught = true;

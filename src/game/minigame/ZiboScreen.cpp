@@ -11,6 +11,8 @@
 
 #include <pc/Audio/SoundEffectVoices.h>
 
+#include <initializer_list>
+
 namespace {
 
 constexpr uint16_t kDirectionClickVolume = 767;
@@ -59,6 +61,14 @@ void ZiboScreen::prepareForVisit() {
     state = ZiboTitle;
     frameCounter = 0;
     logoShown = false;
+}
+
+void ZiboScreen::stopMusic() {
+    for (int32_t* voice : {&titleVoice, &gameOverVoice, &gameplayVoice}) {
+        if (*voice == -1) continue;
+        stopVoice(*voice);
+        *voice = -1;
+    }
 }
 
 void ZiboScreen::update(Game& game, Fixed dt) {

@@ -126,6 +126,10 @@ struct ZiboScreen {
     // game, but on the title screen with the title music playing on.
     void prepareForVisit();
 
+    // Stops whichever of the three music voices plays: the mini-game is left
+    // for good, by its end cutscene or by a move that cuts it off.
+    void stopMusic();
+
     // One frame of state ZiboGame: reads the pad, advances the game, and on
     // Select hands control back through the end cutscene.
     void update(Game& game, Fixed dt);

@@ -3,7 +3,7 @@
 // takes the choice: the instruction music fades out, the select sound plays,
 // and "play" starts the console's cutscene.
 #include <GameHarness.h>
-#include <RecordingAudioManager.h>
+#include <LoopingAudioManager.h>
 
 #include <pc/Audio/SoundEffectVoices.h>
 #include <pc/Audio/SoundRegistry.h>
@@ -15,19 +15,6 @@
 #include <vector>
 
 namespace {
-
-// Sounds play until they are stopped, as the looping instruction music
-// does; the stops are recorded.
-class LoopingAudioManager : public RecordingAudioManager {
-public:
-    bool isSoundActive(int id) override {
-        for (int s : stopped)
-            if (s == id) return false;
-        return true;
-    }
-    void stopSound(int id) override { stopped.push_back(id); }
-    std::vector<int> stopped;
-};
 
 class ZiboPromptTest : public testing::Test {
 protected:

@@ -190,43 +190,61 @@ TEST_F(ZiboScreenTest, ACatchScoresTenAndBothItemsInOneJumpGiveExactlyAThousand)
     EXPECT_GT(z.bonusTimer.raw(), 0);
 }
 
-// The item's top from 2 to 5 pixels below the hero's in one frame. Taking
-// off under it (the hero rises two pixels while the item drops one) it has
-// gone through the hero's head and is caught. In the air the hero never
-// rises that fast; pushed to, it catches only what this frame's pixels show.
-TEST_F(ZiboScreenTest, AFallingItemThatJumpsTheWindowIsCaughtOnlyOnTheTakeOff) {
+// Jump timings against each item's track, in frames from the item's
+// appearance (the falling item showing at the top, the bouncing one starting
+// its hops at the left) to the Cross that takes off, the hero standing where
+// the item comes down. A catch is the box on this frame's whole pixels, never
+// what went on between two frames. The take-off lifts the hero two pixels
+// while an item drops one: an item 2 pixels below the hero's top as she
+// stands is 5 below as she leaves the ground, past the 2-pixel window without
+// stopping in it, and goes on: the falling one to the ground, the bouncing
+// one down into her hands as she comes down.
+TEST_F(ZiboScreenTest, AJumpCatchesWhatThisFramesPixelsShowInTheWindow) {
+    enum Item { Falling, Bouncing };
     struct Case {
         const char* what;
-        bool takeOff;
-        int32_t heroY;
-        bool caught;
+        Item item;
+        int crossOn;
+        int caughtOn;  // -1: never, the falling item lands
     } const cases[] = {
-        {"taking off under it", true, 145, true},
-        {"rising through it in the air", false, 140, false},
+        {"falling: meets her in the air", Falling, 71, 95},
+        {"falling: in the window as she takes off", Falling, 105, 105},
+        {"falling: through the window as she takes off", Falling, 107, -1},
+        {"bouncing: in the window as she takes off", Bouncing, 40, 40},
+        {"bouncing: through the window as she takes off", Bouncing, 41, 71},
+        {"bouncing: a frame later", Bouncing, 42, 72},
     };
-    startPlaying();
     for (const Case& c : cases) {
-        z.score = 0;
-        z.fallingCaught = false;
-        z.onGround = c.takeOff;
-        z.heroX = Fixed::fromInt(150);
-        z.heroY = Fixed::fromInt(c.heroY);
-        // Mid-air at the take-off's speed, which the game never reaches there.
-        z.velocityY = c.takeOff ? Fixed() : Fixed::fromInt(zibo::kJumpSpeed);
-        z.fallingRespawnTimer = Fixed();
-        z.fallingX = Fixed::fromInt(152);
-        z.fallingY = Fixed::fromInt(c.heroY + 2) + Fixed::fromRaw(2048);
-        if (c.takeOff)
-            frame({Pad::Cross});
-        else
-            frame();
-        ASSERT_FALSE(z.onGround) << c.what;
-        ASSERT_EQ(zibo::toPixels(z.heroY), c.heroY - 2) << c.what;
-        if (!c.caught) {
-            ASSERT_EQ(zibo::toPixels(z.fallingY) - zibo::toPixels(z.heroY), 5) << "below the window";
+        SCOPED_TRACE(c.what);
+        z.prepareForVisit();
+        startPlaying();
+        z.heroX = Fixed::fromInt(70);
+        if (c.item == Falling) {
+            z.fallingX = Fixed::fromInt(72);
+            z.fallingRespawnTimer = Fixed::fromRaw(1);
+            z.bouncingRespawnTimer = Fixed::fromInt(20);
+        } else {
+            z.fallingX = Fixed::fromInt(200);
+            z.fallingRespawnTimer = z.fallingRespawnDelay;
+            z.bouncingRespawnTimer = Fixed::fromRaw(1);
         }
-        EXPECT_EQ(z.score, c.caught ? 10 : 0) << c.what;
-        EXPECT_EQ(z.fallingCaught, c.caught) << c.what;
+        frame();  // the item appears
+        int caughtOn = -1;
+        for (int f = 1; f <= c.crossOn + 45 && z.state == ZiboPlaying && caughtOn < 0; ++f) {
+            if (f == c.crossOn) {
+                ASSERT_TRUE(z.onGround);
+                frame({Pad::Cross});
+            } else {
+                frame();
+            }
+            if (z.score != 0) caughtOn = f;
+        }
+        EXPECT_EQ(caughtOn, c.caughtOn);
+        if (caughtOn >= 0) {
+            EXPECT_EQ(z.score, c.item == Falling ? 10 : 300) << "the other item was caught";
+        } else {
+            EXPECT_EQ(z.state, ZiboDying) << "the falling item lands";
+        }
     }
 }
 

@@ -4,21 +4,26 @@
 // chosen in it in the middle of a cutscene: the old level's lists end with
 // it, and the player arrives in control in the new level (standing, or
 // riding the chair she rode), whatever was under way (the chair ride, the
-// bedtime capture, a door, the desk). While the menu is open its buttons reach neither the game nor the
-// level script.
+// bedtime capture, a door, the desk, the mini-game, whose music stops). While
+// the menu is open its buttons reach neither the game nor the level script.
 #include <GameHarness.h>
 #include <HouseVisit.h>
+#include <LoopingAudioManager.h>
 
 #include <characters/actions/PlayingActionLists.h>
 #include <engine/view/Fog.h>
 #include <game/levels/house/SefaHouseLevelScript.h>
+#include <pc/Audio/SoundEffectVoices.h>
 #include <pc/gpu/PsxGpu.h>
 
 #include <gtest/gtest.h>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -294,13 +299,21 @@ TEST_F(DebugMenuMidCutsceneTest, SteeringAtTheDeskWithNoListPlaying) {
 }
 
 // The mini-game is a screen of its own, not a list: the start cutscene took
-// control away and only the end cutscene gives it back. The house chosen
-// again from the menu is a move within the level, which once left her
-// standing without control for good.
+// control away and only the end cutscene gives it back and stops the
+// mini-game's music. The house chosen again from the menu is a move within
+// the level, which stops no voice of its own: she must stand in control and
+// in silence, on its title screen as in a game under way. Another level
+// stops every voice, and the screen must not keep their numbers, or the
+// next visit's game would take its music for playing.
 class DebugMenuFromTheMiniGameTest : public DebugMenuMidCutsceneTest,
-                                     public testing::WithParamInterface<const char*> {};
+                                     public testing::WithParamInterface<std::tuple<const char*, bool>> {};
 
-TEST_P(DebugMenuFromTheMiniGameTest, LeavesHerInControl) {
+TEST_P(DebugMenuFromTheMiniGameTest, LeavesHerInControlWithItsMusicStopped) {
+    const auto [level, inPlay] = GetParam();
+    audio.reset();
+    auto looping = std::make_unique<LoopingAudioManager>();
+    LoopingAudioManager& sound = *looping;
+    audio = std::move(looping);
     Game& g = game();
     g.gameState = GameState::ZiboPrompt;
     g.prompt.choice = 0;
@@ -310,11 +323,28 @@ TEST_P(DebugMenuFromTheMiniGameTest, LeavesHerInControl) {
     tap("Cross");
     ASSERT_TRUE(stepUntil([&] { return g.gameState == GameState::ZiboGame; }, 3000));
     ASSERT_FALSE(g.playerControl);
-    chooseLevelAndPlay(GetParam());
+    if (inPlay) {
+        tap("Cross");
+        ASSERT_TRUE(stepUntil([&] { return g.ziboScreen.state == ZiboPlaying; }, 100));
+        harness.step();
+    }
+    ZiboScreen& z = g.ziboScreen;
+    std::vector<int32_t> music;
+    for (int32_t voice : {z.titleVoice, z.gameOverVoice, z.gameplayVoice})
+        if (voice != -1) music.push_back(voiceSoundIds[size_t(voice)]);
+    ASSERT_EQ(music.size(), 1u) << "the title's music or the play's";
+    ASSERT_TRUE(sound.isSoundActive(music[0]));
+
+    chooseLevelAndPlay(level);
     EXPECT_FALSE(g.holdingGamepad);
+    EXPECT_FALSE(sound.isSoundActive(music[0])) << "the mini-game's music plays on";
+    EXPECT_EQ(z.titleVoice, -1);
+    EXPECT_EQ(z.gameOverVoice, -1);
+    EXPECT_EQ(z.gameplayVoice, -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DebugMenuFromTheMiniGameTest, testing::Values("korum", "korum_bw"));
+INSTANTIATE_TEST_SUITE_P(Levels, DebugMenuFromTheMiniGameTest,
+                         testing::Combine(testing::Values("korum", "korum_bw"), testing::Bool()));
 
 TEST_F(DebugMenuMidCutsceneTest, WhileTheMenuIsOpenItsButtonsDoNotSteerTheDeskChair) {
     Game& g = game();

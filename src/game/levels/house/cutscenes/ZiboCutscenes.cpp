@@ -69,9 +69,9 @@ void withTv(Game& game, F&& f) {
 
 // Each of the three music voices that plays.
 template <class F>
-void forEachMusicVoice(ZiboScreen& z, F&& f) {
-    for (int32_t* voice : {&z.titleVoice, &z.gameOverVoice, &z.gameplayVoice})
-        if (*voice != -1) f(*voice);
+void forEachMusicVoice(const ZiboScreen& z, F&& f) {
+    for (int32_t voice : {z.titleVoice, z.gameOverVoice, z.gameplayVoice})
+        if (voice != -1) f(voice);
 }
 
 }  // namespace
@@ -187,10 +187,7 @@ void Game::playZiboEndCutscene() {
     });
     builder.delay(seconds(4096));
     builder.doFunc([this] {
-        forEachMusicVoice(ziboScreen, [](int32_t& voice) {
-            stopVoice(voice);
-            voice = -1;
-        });
+        ziboScreen.stopMusic();
         withTv(*this, [](SefaHouseLevelScript& tv) {
             tv.setTVImage(2);
             tv.setTVBrightness(Fixed::one());
