@@ -11,8 +11,6 @@
 
 #include <pc/Audio/SoundEffectVoices.h>
 
-#include <initializer_list>
-
 namespace {
 
 constexpr uint16_t kDirectionClickVolume = 767;
@@ -64,7 +62,7 @@ void ZiboScreen::prepareForVisit() {
 }
 
 void ZiboScreen::stopMusic() {
-    for (int32_t* voice : {&titleVoice, &gameOverVoice, &gameplayVoice}) {
+    for (int32_t* voice : musicVoices()) {
         if (*voice == -1) continue;
         stopVoice(*voice);
         *voice = -1;

@@ -10,6 +10,7 @@
 #include <engine/math/FixedPoint.h>
 #include <engine/vram/TextureInfo.h>
 
+#include <array>
 #include <cstdint>
 
 class Game;
@@ -111,6 +112,8 @@ struct ZiboScreen {
     int32_t titleVoice = -1;
     int32_t gameOverVoice = -1;
     int32_t gameplayVoice = -1;
+    // The three music voices' slots, for what is done to all of them.
+    std::array<int32_t*, 3> musicVoices() { return {&titleVoice, &gameOverVoice, &gameplayVoice}; }
 
     // Update calls since the mini-game started.
     int32_t frameCounter = 0;

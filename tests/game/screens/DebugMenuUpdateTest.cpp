@@ -330,8 +330,8 @@ TEST_P(DebugMenuFromTheMiniGameTest, LeavesHerInControlWithItsMusicStopped) {
     }
     ZiboScreen& z = g.ziboScreen;
     std::vector<int32_t> music;
-    for (int32_t voice : {z.titleVoice, z.gameOverVoice, z.gameplayVoice})
-        if (voice != -1) music.push_back(voiceSoundIds[size_t(voice)]);
+    for (const int32_t* voice : z.musicVoices())
+        if (*voice != -1) music.push_back(voiceSoundIds[size_t(*voice)]);
     ASSERT_EQ(music.size(), 1u) << "the title's music or the play's";
     ASSERT_TRUE(sound.isSoundActive(music[0]));
 

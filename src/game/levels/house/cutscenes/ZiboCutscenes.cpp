@@ -67,13 +67,6 @@ void withTv(Game& game, F&& f) {
     if (SefaHouseLevelScript* house = SefaHouseLevelScript::of(game)) f(*house);
 }
 
-// Each of the three music voices that plays.
-template <class F>
-void forEachMusicVoice(const ZiboScreen& z, F&& f) {
-    for (int32_t voice : {z.titleVoice, z.gameOverVoice, z.gameplayVoice})
-        if (voice != -1) f(voice);
-}
-
 }  // namespace
 
 void Game::playZiboStartCutscene() {
@@ -172,7 +165,8 @@ void Game::playZiboEndCutscene() {
         player.yaw = kSeatYaw;
         withTv(*this, [](SefaHouseLevelScript& tv) { tv.setTVBrightness(Fixed::one()); });
         setTvLight(level);
-        forEachMusicVoice(ziboScreen, [](int32_t voice) { setVoiceVolume(voice, kMusicUnderVolume); });
+        for (const int32_t* voice : ziboScreen.musicVoices())
+            if (*voice != -1) setVoiceVolume(*voice, kMusicUnderVolume);
         playerControl = false;
     });
     builder.setCamera(cutsceneCamera(-2473, 176, -37728, -41, 440));
