@@ -37,8 +37,6 @@ void closeDoor(actions::ActionListBuilder& builder, Game* g, Fixed time) {
     builder.lerp([g](Fixed t) { setDoorYaw(*g, ((t.raw() * kDoorSwing / 4096) - kDoorSwing) >> 2); }, time);
 }
 
-void playDoorSound(int32_t sound) { playSFX(SoundHandle(sound), 0, kFullVolume, true); }
-
 }  // namespace
 
 void BlockWorldLevelScript::playToiletCutscene() {
@@ -59,7 +57,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
     builder.goTo(player, at(-53245, -20632), FinalAngle::fromRaw(-809));
     builder.moveCamera(cutsceneCamera(-53432, 1910, -19295, 236, 1024), duration(4096));
     builder.parallelEnd();
-    builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
+    builder.doFunc([g] { playWithReverb(SoundHandle(g->sounds.door_open)); });
     openDoor(builder, g, duration(1638));
 
     builder.parallelBegin();
@@ -73,14 +71,14 @@ void BlockWorldLevelScript::playToiletCutscene() {
     builder.parallelEnd();
     closeDoor(builder, g, duration(3277));
     builder.doFunc([g] {
-        playDoorSound(g->sounds.door_close);
+        playWithReverb(SoundHandle(g->sounds.door_close));
         g->player.yaw = 0;
     });
     builder.delay(duration(4096));
-    builder.doFunc([flush] { playSFX(SoundHandle(flush), 0, kFullVolume, true); });
+    builder.doFunc([flush] { playWithReverb(SoundHandle(flush)); });
     builder.delay(duration(40960));
 
-    builder.doFunc([g] { playDoorSound(g->sounds.door_open); });
+    builder.doFunc([g] { playWithReverb(SoundHandle(g->sounds.door_open)); });
     openDoor(builder, g, duration(1638));
     builder.parallelBegin();
     builder.lerp(
@@ -94,7 +92,7 @@ void BlockWorldLevelScript::playToiletCutscene() {
     builder.rotateTowards(player, -512, kToiletTurnSpeed);
     builder.rotateTowards(player, 1024, kToiletTurnSpeed);
     closeDoor(builder, g, duration(3277));
-    builder.doFunc([g] { playDoorSound(g->sounds.door_close); });
+    builder.doFunc([g] { playWithReverb(SoundHandle(g->sounds.door_close)); });
 
     builder.parallelBegin();
     builder.goTo(player, at(-53348, -20158), FinalAngle::fromRaw(0));
