@@ -50,9 +50,10 @@ TEST(CdFileTable, LayoutErrors) {
         const char* name;
         const char* text;  // null: the file does not exist; "/": a folder there
         std::string error;
-        // The message goes on with the JSON reader's own words, which name
-        // neither file nor place of ours: only what comes before them is ours,
-        // and of theirs only what tells this error from another.
+        // The message goes on with the words of the JSON reader or of the
+        // stream under it, which name neither file nor place of ours: only
+        // what comes before them is ours, and of theirs only what tells this
+        // error from another.
         bool readerWordsFollow;
         const char* readerSays = "";
     } cases[] = {
@@ -65,7 +66,7 @@ TEST(CdFileTable, LayoutErrors) {
          false},
         {"number too large", "overflow.json", R"({"size": 1e999, "files": []})",
          (dir / "overflow.json").string() + ": ", true, "number overflow parsing '1e999'"},
-        {"a folder", "folder.json", "/", (dir / "folder.json").string() + ": ", true},
+        {"a folder", "folder.json", "/", (dir / "folder.json").string() + ": ", true, "Is a directory"},
     };
     for (const Case& c : cases) {
         const auto path = dir / c.name;
