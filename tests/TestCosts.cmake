@@ -20,6 +20,7 @@ set(korum_test_costs
   "^(CutscenePicturesTest|GamePicturesTest|TitlePictures|PhotoPose|CharacterStepsTest)\\." 6
   "^(ResourceLoadingTest|BlockWorldLevelScriptTest|PlayerUpdateTest|WorldTravelTest|TurnTVTest)\\." 5
   "^(ChairCutscenesTest|ItemCutscenesTest|KalimbaCutscenesTest|GameplayInputTest|PsxGpuFrame|PsxGpuDraw)\\." 5
+  "^Levels/DebugMenuFromTheMiniGameTest\\." 4
   # The window runs, each on a display of its own: the playthrough takes
   # minutes, and starts first.
   "^e2e\\.playthrough$" 600
