@@ -12,10 +12,11 @@ SEED=${2:-1}
 EXE=$PWD/build/bin/korum_velsa
 [ -x "$EXE" ] || { echo "build first: bash scripts/build.sh"; exit 1; }
 
-if [[ "${3:-}" != --under-x ]]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$SECONDS_TO_RUN" "$SEED" --under-x
-fi
 . tests/e2e/lib.bash
+if [[ "${3:-}" != --under-x ]]; then
+    on_own_display bash "$PWD/scripts/window-soak.sh" "$SECONDS_TO_RUN" "$SEED" --under-x
+    exit
+fi
 private_copy "$EXE" shaders assets data
 env -u SDL_VIDEO_DRIVER ALSOFT_DRIVERS=null "$COPY" >"$LOG" 2>&1 &
 pid=$!

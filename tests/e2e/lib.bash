@@ -12,14 +12,20 @@ wait_for_line() {
 
 # on_own_display COMMAND...: runs the command on an X server of its own
 # (Xvfb, a 1280x1024 screen of 24 bits) and stops the server after it;
-# returns the command's status. The server picks a free display number
-# itself (-displayfd), which holds when other scripts start theirs at the
-# same moment (xvfb-run -a does not: two of them can pick the same number).
+# returns the command's status. Every X server the project's scripts start
+# is started here. The server picks a free display number itself
+# (-displayfd), which holds when other scripts start theirs at the same
+# moment (xvfb-run -a does not: two of them can pick the same number).
+# -noreset: by default the server resets whenever its last client leaves,
+# and drops a client that connects during the reset before answering it, so
+# the program's own connection fails ("No available video device") when it
+# comes just as one of the many short xdotool clients that poll for its
+# window goes.
 on_own_display() {
     local dir server display="" status i
     dir=$(mktemp -d)
     : >"$dir/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/server.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/server.log" 2>&1 &
     server=$!
     for ((i = 0; i < 300; i++)); do
         display=$(head -n1 "$dir/display")
