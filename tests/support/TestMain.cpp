@@ -40,6 +40,19 @@ class SkipIsFailure : public testing::EmptyTestEventListener {
 // a GL driver unloaded with its window would by then be an unknown module
 // that no suppression (tests/lsan.supp) can name.
 extern "C" int dlclose(void*) { return 0; }
+
+// The leak checker's scan at exit follows each thread's blocks of
+// thread-local storage of libraries opened at run time (the GL driver's)
+// only as far as this runtime tracks them, and it tracks them by a guess: a
+// block that starts 16 bytes into a page is taken to have a header before
+// it, and the allocator's own bookkeeping there is read as the block's start
+// and size. When the driver's block lands there, the scan reads from near
+// address zero and the checker dies after the test has passed
+// (tests/support/leakcheck). This C library allocates those blocks on the
+// heap and points to them from each thread's own table, so the scan reaches
+// them as it reaches any other heap block without the tracking; and a
+// tracked range could only have added roots, never found a leak.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 #endif
 
 int main(int argc, char** argv) {
