@@ -96,6 +96,7 @@ sanitizer_runs() {
             UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)" --timeout 600 -LE e2e) >"$log" 2>&1
         # "  12 - Suite.Test/param (Failed)": a name may hold spaces.
         sed -n '/The following tests FAILED/,$p' "$log" | sed -nE 's/^\s+[0-9]+ - (.*) \([^)]*\)$/\1/p' >"$KEEP/failed"
+        echo "  sanitizer run $run: $(grep -E 'tests passed|tests failed' "$log" | tail -n1)"
         if [[ ! -s "$KEEP/failed" ]] && grep -q '100% tests passed' "$log"; then
             tally "sanitizer suite passed"
             rm -f "$log"
@@ -112,7 +113,6 @@ sanitizer_runs() {
             done <"$KEEP/failed"
         fi
         rm -f "$KEEP/failed"
-        echo "  sanitizer run $run: $(grep -E 'tests passed|tests failed' "$log" 2>/dev/null | tail -n1)"
     done
 }
 
@@ -123,10 +123,11 @@ heap_shifts() {
     shim=$(mktemp -d)
     cat >"$shim/shift.c" <<'C'
 #include <stdlib.h>
-static void* kept[4096];
+/* Seen from outside the library, so the compiler keeps the allocations. */
+void* korum_heap_shift_kept[4096];
 __attribute__((constructor)) static void shift(void) {
     const char* n = getenv("KORUM_HEAP_SHIFT");
-    for (int i = 0; n && i < atoi(n) && i < 4096; ++i) kept[i] = malloc(32);
+    for (int i = 0; n && i < atoi(n) && i < 4096; ++i) korum_heap_shift_kept[i] = malloc(32);
 }
 C
     gcc -O1 -fPIC -shared "$shim/shift.c" -o "$shim/libshift.so" || exit 1
