@@ -3,7 +3,7 @@
 # again and again, and counts each kind of failure. Run by hand after
 # scripts/build.sh has built build/ (and build-asan/ for the sanitizer part):
 #
-#   bash scripts/ci-stress.sh [rounds] [sanitizer runs] [heap shifts]
+#   bash scripts/ci-stress.sh [rounds] [sanitizer runs] [heap shifts] [connections]
 #
 # 1. rounds (default 10): every script of tests/e2e but the playthrough,
 #    all started at once on two cores (KORUM_STRESS_CPUS, default the first
@@ -17,6 +17,12 @@
 #    starts, so that a thread-local block the GL driver allocates during the
 #    test falls once on each place of the allocator's pages. 256 covers
 #    them all.
+# 4. connections (default 0): four X clients at once, each connecting this
+#    many times to one X server of tests/e2e/lib.bash's on_own_display, on
+#    the two cores of the rounds; each failed connection counts.
+#
+# KORUM_STRESS_LOAD=N adds N busy processes on those two cores while the
+# rounds and the connections run: a loaded machine is slower to answer.
 #
 # KORUM_BUILD_DIR and KORUM_ASAN_DIR choose other build folders. The e2e
 # scripts write into a staged copy of the build's programs, so that two
@@ -28,6 +34,8 @@ ROOT=$PWD
 ROUNDS=${1:-10}
 SANITIZER_RUNS=${2:-3}
 SHIFTS=${3:-0}
+CONNECTIONS=${4:-0}
+LOAD=${KORUM_STRESS_LOAD:-0}
 BUILD=$(realpath "${KORUM_BUILD_DIR:-build}")
 ASAN=$(realpath -m "${KORUM_ASAN_DIR:-build-asan}")
 CPUS=${KORUM_STRESS_CPUS:-$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
@@ -49,6 +57,18 @@ kind() {
     fi
 }
 
+# with_load COMMAND...: runs the command beside $LOAD busy processes on $CPUS.
+with_load() {
+    local busy=() i status=0
+    for ((i = 0; i < LOAD; i++)); do
+        taskset -c "$CPUS" bash -c 'while :; do :; done' &
+        busy+=($!)
+    done
+    "$@" || status=$?
+    ((${#busy[@]} == 0)) || { kill "${busy[@]}"; wait "${busy[@]}" 2>/dev/null; }
+    return "$status"
+}
+
 # ---- 1. The end-to-end scripts side by side on two cores ---------------------
 e2e_rounds() {
     local stage round script name log pids=() names=() i status
@@ -58,7 +78,7 @@ e2e_rounds() {
     # The programs and their files, without the test binaries and benchmarks.
     find "$BUILD/bin" -mindepth 1 -maxdepth 1 ! -name 'korum_*_tests' ! -name 'bench_*' -exec cp -r {} "$stage/bin/" \;
     cp -r "$BUILD/tests/preload" "$stage/tests/"
-    echo "e2e: $ROUNDS rounds on CPUs $CPUS"
+    echo "e2e: $ROUNDS rounds on CPUs $CPUS beside $LOAD busy processes"
     for ((round = 1; round <= ROUNDS; round++)); do
         pids=() names=()
         for script in "$ROOT"/tests/e2e/*.sh; do
@@ -148,9 +168,27 @@ C
     rm -rf "$shim"
 }
 
-((ROUNDS > 0)) && e2e_rounds
+# ---- 4. X connections -----------------------------------------------------------
+connections() {
+    local client failed
+    echo "connections: 4 clients x $CONNECTIONS on CPUs $CPUS beside $LOAD busy processes"
+    # shellcheck disable=SC2016
+    failed=$(taskset -c "$CPUS" bash -c '
+        . "$1/tests/e2e/lib.bash"
+        on_own_display bash -c '"'"'
+            connect() { local i f=0; for ((i = 0; i < $1; i++)); do xdotool getdisplaygeometry >/dev/null 2>&1 || f=$((f + 1)); done; echo $f; }
+            for c in 1 2 3 4; do connect "$0" & done | awk "{ s += \$1 } END { print s }"
+        '"'"' "$2"' _ "$ROOT" "$CONNECTIONS")
+    for ((client = 0; client < 4 * CONNECTIONS; client++)); do
+        if ((client < failed)); then tally "X connection failed"; else tally "X connection passed"; fi
+    done
+    echo "  $failed of $((4 * CONNECTIONS)) connections failed"
+}
+
+((ROUNDS > 0)) && with_load e2e_rounds
 ((SANITIZER_RUNS > 0)) && sanitizer_runs
 ((SHIFTS > 0)) && heap_shifts
+((CONNECTIONS > 0)) && with_load connections
 
 echo
 echo "outcome                                  count"
