@@ -43,8 +43,11 @@ CPUS=${KORUM_STRESS_CPUS:-$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' |
 KEEP=$(mktemp -d /tmp/ci-stress.XXXXXX)
 echo "logs of failures: $KEEP"
 
+. scripts/sanitizer-env.bash
+
 declare -A count=()
-tally() { count[$1]=$((${count[$1]:-0} + 1)); }
+# tally KEY [N]: counts N (1 unless given) more of KEY.
+tally() { count[$1]=$((${count[$1]:-0} + ${2:-1})); }
 
 # kind LOG: the kind of failure a log shows.
 kind() {
@@ -71,7 +74,7 @@ with_load() {
 
 # ---- 1. The end-to-end scripts side by side on two cores ---------------------
 e2e_rounds() {
-    local stage round script name log pids=() names=() i status
+    local stage round script name log pids=() names=() i status failure
     [[ -x "$BUILD/bin/korum_velsa" ]] || { echo "build first: bash scripts/build.sh"; exit 1; }
     stage=$(mktemp -d)
     mkdir -p "$stage/bin" "$stage/tests"
@@ -95,9 +98,10 @@ e2e_rounds() {
             log=$stage/${names[i]}.log
             ((status == 124)) && echo "timed out after 600 s" >>"$log"
             if ((status == 0)); then tally "e2e passed"; continue; fi
-            tally "e2e: $(kind "$log")"
+            failure=$(kind "$log")
+            tally "e2e: $failure"
             cp "$log" "$KEEP/e2e-round$round-${names[i]}.log"
-            echo "  round $round: ${names[i]} failed ($(kind "$log"))"
+            echo "  round $round: ${names[i]} failed ($failure)"
         done
         echo "  round $round done"
     done
@@ -106,14 +110,13 @@ e2e_rounds() {
 
 # ---- 2. The sanitizer suite from an empty Testing/ folder --------------------
 sanitizer_runs() {
-    local run log name one i
+    local run log name one i failure
     [[ -d "$ASAN" ]] || { echo "build first: bash scripts/build.sh build-asan -DKORUM_SANITIZE=ON"; exit 1; }
     for ((run = 1; run <= SANITIZER_RUNS; run++)); do
         rm -rf "$ASAN/Testing"
         log=$KEEP/sanitizer-run$run.log
         # As scripts/test.sh runs it.
-        (cd "$ASAN" && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$ROOT/tests/lsan.supp" \
-            UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)" --timeout 600 -LE e2e) >"$log" 2>&1
+        (cd "$ASAN" && with_sanitizer_env ctest --output-on-failure -j"$(nproc)" --timeout 600 -LE e2e) >"$log" 2>&1
         # "  12 - Suite.Test/param (Failed)": a name may hold spaces.
         sed -n '/The following tests FAILED/,$p' "$log" | sed -nE 's/^\s+[0-9]+ - (.*) \([^)]*\)$/\1/p' >"$KEEP/failed"
         echo "  sanitizer run $run: $(grep -E 'tests passed|tests failed' "$log" | tail -n1)"
@@ -128,8 +131,9 @@ sanitizer_runs() {
                 one=$KEEP/sanitizer-run$run-failure$i.log
                 # The test's own output, as ctest printed it after its line.
                 awk -v t="$name" '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { on = index($0, ": " t " ") > 0 } on' "$log" >"$one"
-                tally "sanitizer test: $(kind "$one")"
-                echo "  run $run: $name failed ($(kind "$one"))"
+                failure=$(kind "$one")
+                tally "sanitizer test: $failure"
+                echo "  run $run: $name failed ($failure)"
             done <"$KEEP/failed"
         fi
         rm -f "$KEEP/failed"
@@ -155,22 +159,22 @@ C
     export shim asan_runtime ASAN KEEP
     echo "heap shifts: 0..$((SHIFTS - 1))"
     # shellcheck disable=SC2016
-    seq 0 $((SHIFTS - 1)) | xargs -P "$(nproc)" -I{} bash -c '
+    seq 0 $((SHIFTS - 1)) | with_sanitizer_env xargs -P "$(nproc)" -I{} bash -c '
         dir=$(mktemp -d)
         (cd "$ASAN/tests" && LD_PRELOAD=$asan_runtime:$shim/libshift.so KORUM_HEAP_SHIFT={} MESA_SHADER_CACHE_DIR=$dir \
-            ASAN_OPTIONS=detect_leaks=1 ../bin/korum_engine_tests \
+            ../bin/korum_engine_tests \
             --gtest_filter=GameLevels/LevelPicturesTest.LevelFromItsDefaultSpawnMatchesTheReferencePicture/level_korum) >"$dir/log" 2>&1
         status=$?
         if ((status != 0)); then cp "$dir/log" "$KEEP/shift{}.log"; echo "  shift {}: status $status"; fi
         rm -rf "$dir"' | tee "$shim/failed"
-    for ((i = 0; i < SHIFTS - $(wc -l <"$shim/failed"); i++)); do tally "heap shift passed"; done
+    tally "heap shift passed" $((SHIFTS - $(wc -l <"$shim/failed")))
     for log in "$KEEP"/shift*.log; do [[ -f "$log" ]] && tally "heap shift: $(kind "$log")"; done
     rm -rf "$shim"
 }
 
 # ---- 4. X connections -----------------------------------------------------------
 connections() {
-    local client failed
+    local failed
     echo "connections: 4 clients x $CONNECTIONS on CPUs $CPUS beside $LOAD busy processes"
     # shellcheck disable=SC2016
     failed=$(taskset -c "$CPUS" bash -c '
@@ -179,9 +183,8 @@ connections() {
             connect() { local i f=0; for ((i = 0; i < $1; i++)); do xdotool getdisplaygeometry >/dev/null 2>&1 || f=$((f + 1)); done; echo $f; }
             for c in 1 2 3 4; do connect "$0" & done | awk "{ s += \$1 } END { print s }"
         '"'"' "$2"' _ "$ROOT" "$CONNECTIONS")
-    for ((client = 0; client < 4 * CONNECTIONS; client++)); do
-        if ((client < failed)); then tally "X connection failed"; else tally "X connection passed"; fi
-    done
+    tally "X connection failed" "$failed"
+    tally "X connection passed" $((4 * CONNECTIONS - failed))
     echo "  $failed of $((4 * CONNECTIONS)) connections failed"
 }
 

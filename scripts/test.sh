@@ -57,11 +57,9 @@ suite() {
 normal_suite() {
     suite build $((JOBS + 1))
 }
-# Each test process checks for leaks at its exit; other people's libraries'
-# leaks that are let pass are listed in tests/lsan.supp.
+. scripts/sanitizer-env.bash
 sanitizer_suite() {
-    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-        suite build-asan "$JOBS" -LE e2e
+    with_sanitizer_env suite build-asan "$JOBS" -LE e2e
 }
 
 rm -f build/ctest.log build-asan/ctest.log
